@@ -157,6 +157,14 @@ void Refused(uint16_t phrase, int seconds)
     Raise_refresh_mode(REFRESH_CLEAR);
 }
 
+// A count or limit refused: the message line says for a while which way it lies past (negative:
+// below), so that it does not stand beside a value entered after it.
+void Said_past_limit(double v)
+{
+    Show_phrase_centered(v < 0 ? FPH_Invalid_Less_than_min : FPH_Invalid_Greater_than_max);
+    Set_msg_timeout(DUTY_MESSAGE_SECONDS);
+}
+
 // The JQV channel of sensor a of the selected circuit; 0 when none.
 int Jqv_channel(int a) { return a >= 1 && a <= JQV_SENSORS ? int(Sel(rfdc_sensor_channel, a)) : 0; }
 
@@ -215,7 +223,7 @@ int32_t Init_unit_limited(int32_t v)
 void Put_num_of_humidity_sensors()
 {
     const int32_t v = Entered_int();
-    if (v < 0 || v > MAX_SENSORS - Db_getval(hvac_num_dept_sensors)) return;
+    if (v < 0 || v > MAX_SENSORS - Db_getval(hvac_num_dept_sensors)) return Said_past_limit(v);
     Gl_putval(v, hvac_num_humi_sensors);
     Save_and_force();
 }
@@ -223,7 +231,7 @@ void Put_num_of_humidity_sensors()
 void Put_num_of_dewpoint_sensors()
 {
     const int32_t v = Entered_int();
-    if (v < 0 || v > MAX_SENSORS - Db_getval(hvac_num_humi_sensors)) return;
+    if (v < 0 || v > MAX_SENSORS - Db_getval(hvac_num_humi_sensors)) return Said_past_limit(v);
     Gl_putval(v, hvac_num_dept_sensors);
     Save_and_force();
 }
@@ -514,11 +522,13 @@ void Qnlar_setpoint_limiting()
 void Qnlar_channel_assign_limit()
 {
     if (Of_unit(hvac_cntl_mthd) == 5 || Entered_int() <= 5) Put_mmi_fld();
+    else Said_past_limit(Entered_int());
 }
 
 void Qnlar_input_assign_limit()
 {
     if (Of_unit(hvac_cntl_mthd) == 5 || Entered_int() <= 6) Put_mmi_fld();
+    else Said_past_limit(Entered_int());
 }
 
 void Qnlar_no_gas_valve()
@@ -638,4 +648,5 @@ void Put_RTC_heat_lockout()
 {
     const float v = Entered_float();
     if (v > 0 && v <= 100) Put_mmi_fld();
+    else Said_past_limit(v > 0 ? 1 : -1);
 }

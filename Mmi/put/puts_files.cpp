@@ -42,6 +42,15 @@ constexpr int GENERIC_NODES = 120;
 
 char file_name[MMI_FILEPATH_SIZE];
 
+constexpr int MESSAGE_SECONDS = 3;
+
+// A refusal or failure on the message line, centred, for a few seconds.
+void Say_for_a_while(uint16_t phrase)
+{
+    Show_phrase_centered(phrase);
+    Set_msg_timeout(MESSAGE_SECONDS);
+}
+
 bool Remote_directory_shown() { return Is_gateway_mode() && Db_getval(octl_dir_location) != 0; }
 
 // Asks this unit's link task to run a remote file operation on the connected controller.
@@ -63,7 +72,12 @@ uint8_t Delete_key(uint8_t key)
             char path[DEVICE_FILE_DIR_SIZE + MMI_FILEPATH_SIZE];
             const bool web = current_screen_id == SCN_WEB_FILE_LISTING;
             std::snprintf(path, sizeof path, "%s%s", web ? WEB_FILE_FOLDER : device_file_dir, file_name);
-            File_delete(path);
+            if (File_delete(path) != 0) {
+                // The file stays listed; the user is told the delete did not happen.
+                Message_box(0, nullptr, nullptr, nullptr);
+                Say_for_a_while(FPH_Error);
+                return 0;
+            }
         }
     } else if (key == '2') {
         audit_mode = 0;
@@ -85,7 +99,11 @@ void Put_mlc()
             const int node = int(Db_getval(rfgn_addr, sg, ct, k));
             if (node < 1 || node > GENERIC_NODES) continue;
             const device_slot* s = Device_slot(int(Db_getval(octl_generic_file_idx, BPINDEX, node)));
-            if (s && s->family.evap.mlc_target_type == 0) return;
+            if (s && s->family.evap.mlc_target_type == 0) {
+                // A controller without load control keeps the circuit out: the line says so.
+                Say_for_a_while(FPH_Invalid_not_accepted);
+                return;
+            }
         }
     }
     Put_mmi_fld();
@@ -156,7 +174,9 @@ void Load_text_update_file()
         return;
     }
     char path[DB_PATH_SIZE + 16];
-    if (Text_update_path(path, text_update_number)[0] != 0) Reload_phrases(path, 0);
+    // A text update that is missing or refused loads nothing: the line says so.
+    if (Text_update_path(path, text_update_number)[0] == 0 || Reload_phrases(path, 0) != 0)
+        Say_for_a_while(FPH_Invalid_file);
 }
 
 void clear_file_error() { Gl_putval(0, syst_file_err, 1); }

@@ -40,12 +40,14 @@ int Node_at(uint16_t ref, I... idx)
     return Db_checkbp(ref, idx...);
 }
 
-// The node of the evaporator-list row the screen shows.
+// The node of the evaporator the screen serves: the evaporator-list row the evaporator screens
+// show, or, reached by the menus where no list row names a case, the selected case (the one the
+// generic node service screen heads).
 int Row_node()
 {
-    const sel_list_entry* r = Sel_list_row(current_evaporator);
-    if (!r || r->sg == 0 || r->ct == 0 || r->ca == 0) return 0;
-    return Node_at(rfgn_addr, int(r->sg), int(r->ct), int(r->ca));
+    const sel_list_entry r = Picked_evaporator();
+    if (r.sg == 0 || r.ct == 0 || r.ca == 0) return 0;
+    return Node_at(rfgn_addr, int(r.sg), int(r.ct), int(r.ca));
 }
 
 int Hvac_node() { return Node_at(hvgn_addr, int(cur_dim.index[DIM_AH])); }
@@ -277,9 +279,10 @@ void Put_munter_fan_control()
         return;
     }
     // The device takes 1 to start and 0 to stop; the line keeps what the user entered. The
-    // command is kept only once the device was sent it.
+    // command is kept only once the device was sent it. It goes to the HVAC unit's node also on
+    // the service screen, whose other lines show the selected case controller.
     line_value.value = v == 1 ? 1 : 0;
-    const bool sent = Send_generic_device_value(1, Selected_slot() + 1, MUNTERS_FAN_PARAM);
+    const bool sent = Send_generic_device_value(1, Selected_slot() + 1, MUNTERS_FAN_PARAM, hvgn_addr);
     line_value.value = v;
     if (sent) Gl_putval(v, octl_generic_value, node, MUNTERS_FAN_VALUE);
 }

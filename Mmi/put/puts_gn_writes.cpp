@@ -123,7 +123,7 @@ int Past_limit(double entered)
 
 // The write of Put_generic_device_value; *changed as it returns. True when the node was sent the
 // value (and the cache took it).
-bool Device_value_put(char* out, int size, int kind, int slot, int param, int* changed)
+bool Device_value_put(char* out, int size, int kind, int slot, int param, uint16_t reference, int* changed)
 {
     *changed = 0;
     if (kind < GN_PUT_ONOFF || kind > GN_PUT_FLOAT) {
@@ -137,7 +137,7 @@ bool Device_value_put(char* out, int size, int kind, int slot, int param, int* c
     const device_slot* d = Device_slot(slot);
     if (!d || param < 0 || param >= DEV_MAX_PARAMS) return Refused(FPH_Error);
     bp_addr a{};
-    if (Bp_addr_get(&a, Device_reference(), DIMLIST, &cur_dim) != AOK || a.type == BP_INVALID) return 0;
+    if (Bp_addr_get(&a, reference, DIMLIST, &cur_dim) != AOK || a.type == BP_INVALID) return 0;
     const int node = a.bpidx;
     if (node <= 0 || node > NODES) return 0;
 
@@ -191,12 +191,12 @@ bool Device_value_put(char* out, int size, int kind, int slot, int param, int* c
 int Put_generic_device_value(char* out, int size, int kind, int slot, int param)
 {
     int changed = 0;
-    Device_value_put(out, size, kind, slot, param, &changed);
+    Device_value_put(out, size, kind, slot, param, Device_reference(), &changed);
     return changed;
 }
 
-bool Send_generic_device_value(int kind, int slot, int param)
+bool Send_generic_device_value(int kind, int slot, int param, uint16_t reference)
 {
     int changed = 0;
-    return Device_value_put(nullptr, 0, kind, slot, param, &changed);
+    return Device_value_put(nullptr, 0, kind, slot, param, reference, &changed);
 }

@@ -4,6 +4,8 @@
 // sent, cached for the screens.
 #pragma once
 
+#include <cstdint>
+
 // Kinds of the entered value.
 inline constexpr int GN_PUT_ONOFF = 0;
 inline constexpr int GN_PUT_INTEGER = 1;
@@ -21,6 +23,7 @@ inline constexpr int GN_PUT_FLOAT = 2;  // the device keeps tenths
 // sent (a node request waits for its answer: the device is not ready) is not cached either, and
 // the message line says "Error".
 int Put_generic_device_value(char* out, int size, int kind, int slot, int param);
-// The same write for a caller that must know whether the node got the value: true when it was
-// sent and cached.
-bool Send_generic_device_value(int kind, int slot, int param);
+// The same write for a caller that must know whether the node got the value and that names the
+// device's point reference itself (a line whose device is not the one the screen's other lines
+// show): true when it was sent and cached.
+bool Send_generic_device_value(int kind, int slot, int param, uint16_t reference);

@@ -197,6 +197,57 @@ TEST_F(AuditView, OneNewerInTheMiddleOfTheRing)
     }
 }
 
+// Eight entries of seven lines each (two to a page). One entry older starts the view at the
+// entry before, without paging, in either order; going to the oldest entry, oldest first, shows
+// the oldest end (bnum 0); a line that shows an entry moves the view there, oldest first when it
+// is the line of the first entry number, newest first otherwise.
+TEST_F(AuditView, OlderStepsAndEntryLinesInTheMiddleOfTheRing)
+{
+    const bytes five = {'a', 1, 'b', 1, 'c', 1, 'd', 1, 'e', 1};
+    uint16_t head[9] = {};
+    for (int i = 1; i <= 8; ++i) head[i] = Entry(five);
+    for (int32_t top : {0, 1}) {
+        Db_putval(head[7], audt_view_bnum);
+        Db_putval(top, audt_view_top);
+        At(106);
+        Scroll_audit_trail();
+        EXPECT_EQ(Db_getval(audt_view_bnum), head[6]) << "top " << top;
+        EXPECT_EQ(Db_getval(audt_view_top), top);
+    }
+    // A page newer, newest first, from the page of entries 3 and 2: the page of entries 5 and 4
+    // (the next entry, 4, paged on to the newest entry of its page).
+    Db_putval(head[3], audt_view_bnum);
+    Db_putval(1, audt_view_top);
+    At(102);
+    Scroll_audit_trail();
+    EXPECT_EQ(Db_getval(audt_view_bnum), head[5]);
+    EXPECT_EQ(Db_getval(audt_view_top), 1);
+
+    Db_putval(head[5], audt_view_bnum);
+    Db_putval(1, audt_view_top);
+    At(105);
+    line_value.value = 1;  // the oldest entry's number
+    Scroll_audit_trail();
+    EXPECT_EQ(Db_getval(audt_view_bnum), 0);
+    EXPECT_EQ(Db_getval(audt_view_top), 0);
+
+    struct row {
+        uint16_t pnum;
+        int32_t want_top;
+    } rows[] = {{audu_first_anum, 0}, {audu_final_anum, 1}};
+    for (const row& r : rows) {
+        Db_putval(0, audt_view_bnum);
+        Db_putval(r.want_top ? 0 : 1, audt_view_top);
+        At(1);
+        line.pnum = r.pnum;
+        for (int k = 1; k <= 15; ++k) Db_putval(4, r.pnum, k);  // the entry number shown: 4
+        Scroll_audit_trail();
+        EXPECT_EQ(Db_getval(audt_view_bnum), head[4]) << r.pnum;
+        EXPECT_EQ(Db_getval(audt_view_top), r.want_top) << r.pnum;
+    }
+    line.pnum = 0;
+}
+
 TEST_F(AuditView, GatewayWithoutTheRingShowsEmptyLines)
 {
     Entry({'A', 1});

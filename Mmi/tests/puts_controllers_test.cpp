@@ -119,9 +119,13 @@ TEST_F(ControllerPuts, HumidityAndDewpointSensorsNeverExceedFive)
         Set(r.other, r.other_count);
         Line(r.pnum, 0);
         Enter(r.entered);
+        msg_line = {};
         r.member();
         EXPECT_EQ(Db_getval(r.pnum), r.stored) << r.entered << " beside " << r.other_count;
         EXPECT_LE(Db_getval(r.pnum) + Db_getval(r.other), 5);
+        // A refused count is said on the message line.
+        EXPECT_EQ(Message().find("Invalid: Greater than max.") != std::string::npos, r.stored != r.entered)
+            << r.entered << " beside " << r.other_count << ": " << Message();
     }
 }
 
@@ -362,6 +366,55 @@ TEST_F(ControllerPuts, QuenlarChannelTypesAndOffsetsFollowTheInputsChannel)
     EXPECT_FLOAT_EQ(Db_getfval(hvac_ct_chan_offsets, UNIT, 3), 1.5f);
 }
 
+// The Quenlar lines that a setting of the unit limits: channel inputs up to 5 and sensor inputs
+// up to 6 (any for control method 5), the gas heat delay only without a gas valve, the
+// high-speed fan stage only without variable air flow. A refused value leaves the stored one.
+TEST_F(ControllerPuts, QuenlarLinesLimitedByTheUnitsSettings)
+{
+    struct row {
+        const char* name;
+        void (*member)();
+        uint16_t pnum, o;
+        uint16_t setting;
+        int32_t setting_value, entered;
+        bool stored;
+    } rows[] = {
+        {"channel input 5", Qnlar_channel_assign_limit, hvac_ct_chan_for_cfg_type, 1, hvac_cntl_mthd, 4, 5, true},
+        {"channel input 6", Qnlar_channel_assign_limit, hvac_ct_chan_for_cfg_type, 1, hvac_cntl_mthd, 4, 6, false},
+        {"channel input 6, method 5", Qnlar_channel_assign_limit, hvac_ct_chan_for_cfg_type, 1, hvac_cntl_mthd, 5, 6, true},
+        {"sensor input 6", Qnlar_input_assign_limit, hvac_ct_chan_for_cfg_type, 1, hvac_cntl_mthd, 4, 6, true},
+        {"sensor input 7", Qnlar_input_assign_limit, hvac_ct_chan_for_cfg_type, 1, hvac_cntl_mthd, 4, 7, false},
+        {"fan stage, fixed speed", Qnlar_no_var_fan, hvac_ct_high_speed_fan_stage, 1, hvac_ct_air_flow_control, 0, 2, true},
+        {"fan stage, variable air flow", Qnlar_no_var_fan, hvac_ct_high_speed_fan_stage, 1, hvac_ct_air_flow_control, 1, 2,
+         false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Set(r.setting, r.setting_value, UNIT);
+        Line(r.pnum, r.o);
+        Enter(0);
+        Put_mmi_fld();
+        Enter(r.entered);
+        msg_line = {};
+        r.member();
+        Reset_line_value();
+        Get_mmi_fld();
+        EXPECT_EQ(line_value.value, r.stored ? r.entered : 0);
+        if (r.member != Qnlar_no_var_fan) {  // the fan stage line is not shown with variable air flow
+            EXPECT_EQ(Message().find("Invalid: Greater than max.") != std::string::npos, !r.stored) << Message();
+        }
+    }
+    // The gas heat delay, a float of the unit.
+    for (int32_t valve : {1, 0}) {
+        Set(hvac_ct_gas_valve_enable, valve, UNIT);
+        Setf(hvac_ct_time_dly_gas_aux_heat, 0.0f, UNIT);
+        Line(hvac_ct_time_dly_gas_aux_heat, 0);
+        Enter_float(5.0f);
+        Qnlar_no_gas_valve();
+        EXPECT_FLOAT_EQ(Db_getfval(hvac_ct_time_dly_gas_aux_heat, UNIT), valve ? 0.0f : 5.0f) << valve;
+    }
+}
+
 TEST_F(ControllerPuts, DutyCyclePairsRefuseCrossedLimits)
 {
     const uint16_t pnum = rfdm_ash_duty_cycle;
@@ -482,17 +535,57 @@ TEST_F(ControllerPuts, AlarmClassOfAnHvacUnitByItsControlMethod)
 TEST_F(ControllerPuts, HeatLockoutTakesOnlyAPercentage)
 {
     Stored_units();
-    for (float v : {50.0f, 0.0f, 100.5f, 100.0f}) {
+    const struct {
+        float v;
+        const char* told;  // a refusal says why; empty: stored
+    } rows[] = {{50.0f, ""}, {0.0f, "Invalid: Less than min."}, {100.5f, "Invalid: Greater than max."}, {100.0f, ""}};
+    for (const auto& r : rows) {
+        const float v = r.v;
         Setf(wkrt_heat_lockout_sp, 10.0f);
         Line(wkrt_heat_lockout_sp, 0);
         Enter_float(v);
+        msg_line = {};
         Put_RTC_heat_lockout();
         EXPECT_FLOAT_EQ(Db_getfval(wkrt_heat_lockout_sp), v > 0 && v <= 100 ? v : 10.0f) << v;
+        if (r.told[0]) {
+            EXPECT_NE(Message().find(r.told), std::string::npos) << v << ": " << Message();
+        } else {
+            EXPECT_EQ(Message().find("Invalid"), std::string::npos) << v << ": " << Message();
+        }
     }
 }
 
 // A panel list of 14 nodes, twelve rows a page; a stale node stays behind the count from a
 // longer list built before. Each typed name renames the node of its own row only.
+// A panel's override line writes the breaker of the line's element: a Powerlink panel (the list
+// of panel kind 7) in its panel's overrides, any other in the Cutler panel's; Clear Fan Lockout
+// sets the unit's fan status to 2.
+TEST_F(ControllerPuts, PanelOverridesByPanelKindAndFanLockoutClear)
+{
+    cur_dim.index[DIM_LP] = 2;
+    cur_dim.index[DIM_CH] = 3;
+    const struct {
+        int32_t kind;
+        bool powerlink;
+    } rows[] = {{7, true}, {6, false}, {0, false}};
+    for (const auto& r : rows) {
+        Set(lite_powerlink_ovr, 0, 2, 5);
+        Set(lite_cutler_ovr, 0, 3, 5);
+        Set(list_arg2, r.kind, 1);
+        At(5);
+        Enter(2);
+        Set_light_panel_override();
+        EXPECT_EQ(Db_getval(lite_powerlink_ovr, 2, 5), r.powerlink ? 2 : 0) << r.kind;
+        EXPECT_EQ(Db_getval(lite_cutler_ovr, 3, 5), r.powerlink ? 0 : 2) << r.kind;
+    }
+    cur_dim.index[DIM_AH] = 2;
+    Set(hvac_fan_status, 1, 2);
+    Set(hvac_fan_status, 1, 1);
+    Clear_fan_lockout();
+    EXPECT_EQ(Db_getval(hvac_fan_status, 2), 2);
+    EXPECT_EQ(Db_getval(hvac_fan_status, 1), 1) << "the other unit keeps its status";
+}
+
 TEST_F(ControllerPuts, PanelNameRenamesTheNodeOfItsRow)
 {
     constexpr int COUNT = 14, STALE = 40;

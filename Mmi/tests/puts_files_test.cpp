@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Database/db_access.h"
 #include "hooks/bp_num_hook.h"
@@ -29,6 +30,9 @@
 #include "network/devices/device_slot.h"
 #include "network/devices/device_views.h"
 #include "network/link_task.h"
+#include "kernel/message.h"
+#include "kernel/task.h"
+#include "network/file_ops.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
 namespace puts_files_test_file {
@@ -156,6 +160,129 @@ TEST_F(FilePuts, WebFolderListingListsAndDeletesInTheWebFolder)
     EXPECT_TRUE(std::filesystem::exists("old.htm")) << "the device folder's file stays";
 }
 
+// What a file command asks of this unit's link task: step, command/return byte and the name.
+struct file_request {
+    uint16_t code, src, dst;
+    uint8_t rc;
+    std::vector<uint8_t> payload;
+};
+std::vector<file_request> requests;
+
+void Release_link(task_msg* m) { Release_buffer(m, dbintid); }
+
+// The file requests waiting in the task queue (for this unit's link task).
+void Collect_queued()
+{
+    requests.clear();
+    for (int i = 0; i < task_queue_len; ++i) {
+        const task_msg* m = task_queue[i].msg;
+        if (m && Msg_code(m) == 863)
+            requests.push_back({Msg_code(m), Msg_src(m), Msg_dst(m), Msg_rc(m),
+                                std::vector<uint8_t>(Msg_payload(m), Msg_payload(m) + Msg_len(m))});
+    }
+}
+
+// The second listed file's line: details select that entry; the copy and, with the connected
+// controller's directory shown, the delete are asked of the link task on a gateway only, as
+// {step, 0, 0, 0, name, NUL} with code 863 from and to this unit's link task.
+TEST_F(FilePuts, RemoteCommandsOnlyOnAGatewayAndForTheLinesFile)
+{
+    ASSERT_EQ(this_unit_addr, 0);
+    struct tasks_restored {
+        ~tasks_restored() { Reset_task_table(); }
+    } restore;
+    ASSERT_EQ(Db_puts("CASE01.EDF", octl_dir_result, 1, 1), AOK);
+    ASSERT_EQ(Db_puts("ROOF01.EDF", octl_dir_result, 2, 1), AOK);
+    ASSERT_EQ(Db_putval(2, octl_dir_result_num, 1), AOK);
+    struct row {
+        const char* name;
+        int mode;
+        int32_t location;  // 1: the controller's directory shown
+        int32_t value;
+        bool confirm;      // the delete box answered with key 1
+        int step;          // 0: nothing asked
+        uint8_t rc;
+    } rows[] = {
+        {"controller: copy does nothing", UNIT_CONTROLLER, 0, 3, false, 0, 0},
+        {"gateway, controller's directory: copy fetches", UNIT_GATEWAY, 1, 3, false, FOP_READ_REQUEST, 1},
+        {"gateway, own directory: copy sends", UNIT_GATEWAY, 0, 3, false, FOP_WRITE_REQUEST, 0},
+        {"gateway, controller's directory: delete asks the controller", UNIT_GATEWAY, 1, 2, true, FOP_DELETE_REQUEST, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Reset_task_table();
+        // The link task takes messages (it runs on a gateway too); they wait in the queue.
+        ASSERT_TRUE(Set_task_entry(dbintid, Release_link));
+        unit_type = r.mode;
+        ASSERT_EQ(Db_putval(r.location, octl_dir_location), AOK);
+        line.link = 0;
+        Reset_line_value();
+        line_value.value = r.value;
+        line.o = 2;
+        File_cmd();
+        if (r.confirm) {
+            ASSERT_TRUE(draw_messagebox);
+            msg_box.key_callback('1');
+        }
+        Collect_queued();
+        EXPECT_STREQ(mmi_filepath, "ROOF01.EDF");
+        if (r.step == 0) {
+            EXPECT_TRUE(requests.empty());
+            continue;
+        }
+        ASSERT_EQ(requests.size(), 1u);
+        const file_request& q = requests[0];
+        EXPECT_EQ(q.code, 863);
+        EXPECT_EQ(q.src, 200);
+        EXPECT_EQ(q.dst, 200);
+        EXPECT_EQ(q.rc, r.rc);
+        const std::vector<uint8_t> want = {uint8_t(r.step), 0, 0, 0, 'R', 'O', 'O', 'F', '0', '1', '.', 'E', 'D', 'F', 0};
+        EXPECT_EQ(q.payload, want);
+    }
+    unit_type = UNIT_CONTROLLER;
+    ASSERT_EQ(Db_putval(0, octl_dir_location), AOK);
+    line.link = 0;
+    Reset_line_value();
+    line_value.value = 1;
+    line.o = 2;
+    File_cmd();
+    EXPECT_EQ(line.link, SCN_09_0352);
+    EXPECT_EQ(cur_dim.index[DIM_FILES], 2) << "the details of the line's own file";
+}
+
+// A delete that fails (the listed file went meanwhile) is said on the message line; one that
+// works says nothing of the kind.
+TEST_F(FilePuts, AFailedDeleteIsSaid)
+{
+    std::ofstream("CASE01.EDF") << "x";
+    for (const bool present : {false, true}) {
+        List(present ? "CASE01.EDF" : "GONE01.EDF");
+        msg_line = {};
+        Command(2);
+        ASSERT_TRUE(draw_messagebox);
+        msg_box.key_callback('1');
+        EXPECT_EQ(std::string(msg_line.text).find("Error") != std::string::npos, !present) << msg_line.text;
+    }
+    EXPECT_FALSE(std::filesystem::exists("CASE01.EDF"));
+}
+
+// Choosing a directory lists it from its first page; Clear File Error ends the start-up
+// file error (its attempt count).
+TEST_F(FilePuts, DirectoryChoiceStartsAtPageOneAndFileErrorClears)
+{
+    page_num = 3;
+    ASSERT_EQ(Db_putval(5, syst_file_err, 1), AOK);
+    ASSERT_EQ(Db_putval(7, syst_file_err, 2), AOK);
+    Reset_line_value();
+    line.pnum = octl_dir_location;
+    line_value.value = 1;
+    Put_dir_location();
+    EXPECT_EQ(page_num, 1);
+    clear_file_error();
+    EXPECT_EQ(Db_getval(syst_file_err, 1), 0);
+    EXPECT_EQ(Db_getval(syst_file_err, 2), 7) << "only the start-up check's count";
+}
+
 // A listed name that would reach outside the folder is refused in words for every command: no
 // box, no detail screen, the name in work unchanged, nothing deleted.
 TEST_F(FilePuts, ListedNamesWithAFolderPartAreNotTouched)
@@ -215,18 +342,23 @@ TEST_F(FilePuts, MlcRefusedWhenAControllerHasNoLoadControl)
     ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, node), AOK);
     ASSERT_EQ(Db_putval(1, rfgn_num_of_gn_in_circ, 1, 1), AOK);
     Device_slot(1)->loaded = 1;
+    // A refusal is said on the message line.
     const struct {
         int mlc;
         int32_t value, stored;
-    } cases[] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 1}, {1, 0, 0}};
+        bool told;
+    } cases[] = {{0, 0, 0, false}, {0, 1, 0, true}, {1, 1, 1, false}, {1, 0, 0, false}};
     for (const auto& c : cases) {
         Device_slot(1)->family.evap.mlc_target_type = uint8_t(c.mlc);
         line.pnum = rfct_mlc_include_circuit;
         Reset_line_value();
         line_value.kind = LINE_KIND_INT;
         line_value.value = c.value;
+        Show_msg_line("");
         Put_mlc();
         EXPECT_EQ(Db_getval(rfct_mlc_include_circuit, 1, 1), c.stored) << c.mlc << " " << c.value;
+        EXPECT_EQ(std::string(msg_line.text).find("Invalid: not accepted") != std::string::npos, c.told)
+            << c.mlc << " " << c.value << ": " << msg_line.text;
     }
 }
 

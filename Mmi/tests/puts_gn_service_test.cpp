@@ -393,6 +393,84 @@ TEST_F(GnService, MuntersFanCommandNotSentIsNotKept)
     current_screen_id = saved_screen;
 }
 
+// The evaporator node service screen is reached from the generic node service screen, by the
+// menus, where no evaporator list was built: its commands go to the case controller of the
+// selected case then, as the screen before it heads; a list row that names a case comes first.
+TEST_F(GnService, EvapServiceWithoutAListRowServesTheSelectedCase)
+{
+    // A second case controller at circuit 2, case 3 of group 1, served by the same description.
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfgn_addr, 1, 2, 3), AOK);
+    const int second = Db_getval(rfgn_addr, 1, 2, 3);
+    ASSERT_GT(second, 0);
+    ASSERT_NE(second, node);
+    ASSERT_EQ(Db_putval(ADDRESS + 2, dbsy_octl_gn_bdpt_num, BPINDEX, second), AOK);
+    ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, second), AOK);
+    const int32_t saved_row = current_evaporator;
+    struct row {
+        const char* name;
+        sel_list_entry listed;  // row 1 of the evaporator list
+        int served;
+    } rows[] = {
+        {"no list: the selected case", {0, 0, 0, 0, 0}, second},
+        {"a list row naming a case: that case", {0, 1, 1, 1, 0}, node},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        sel_list[1] = r.listed;
+        current_evaporator = 1;
+        cur_dim.index[DIM_SG] = 1;
+        cur_dim.index[DIM_CT] = 2;
+        cur_dim.index[DIM_CA] = 3;
+        for (int n : {node, second}) ASSERT_EQ(Db_putval(0, octl_gsp_case_lites_ctrl, BPINDEX, n), AOK);
+        writes.clear();
+        Serve(Put_GN_light_service, 1);
+        EXPECT_EQ(writes.size(), 1u);
+        for (int n : {node, second})
+            EXPECT_EQ(Db_getval(octl_gsp_case_lites_ctrl, BPINDEX, n), n == r.served ? 1 : 0) << "node " << n;
+    }
+    sel_list[1] = {};
+    current_evaporator = saved_row;
+    Db_putval(BP_FREE, rfgn_addr, 1, 2, 3);
+}
+
+// The Munters fan line sits on the generic node service screen, beside the lines of the
+// selected case controller: its command goes to the HVAC unit's node all the same.
+TEST_F(GnService, MuntersFanOnTheServiceScreenGoesToTheHvacUnit)
+{
+    Munters_fan_parameter();
+    // The second HVAC unit has a node of its own, not the case controller's.
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, hvgn_addr, 2), AOK);
+    const int hvac = Db_getval(hvgn_addr, 2);
+    ASSERT_GT(hvac, 0);
+    ASSERT_NE(hvac, node);
+    ASSERT_EQ(Db_putval(ADDRESS + 1, dbsy_octl_gn_bdpt_num, BPINDEX, hvac), AOK);
+    ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, hvac), AOK);
+    cur_dim.index[DIM_AH] = 2;
+    const uint16_t saved_screen = current_screen_id;
+    current_screen_id = 5939;  // Generic Node Service
+    for (int id : {node, hvac}) {
+        ASSERT_EQ(Db_putval(0, octl_generic_value, id, 29), AOK);
+        ASSERT_EQ(Db_putval(0, octl_generic_value, id, 50), AOK);
+    }
+    screen_field f{};
+    Set_global_v_fld(&f);
+    Reset_line_value();
+    line_value.kind = LINE_KIND_INT;
+    line_value.value = 1;
+    Put_munter_fan_control();
+    Set_global_v_fld(nullptr);
+    Run_queued_tasks();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].param, 29);
+    EXPECT_EQ(writes[0].value, 1);
+    EXPECT_EQ(Db_getval(octl_generic_value, hvac, 29), 1) << "the unit was sent the start";
+    EXPECT_EQ(Db_getval(octl_generic_value, hvac, 50), 1);
+    EXPECT_EQ(Db_getval(octl_generic_value, node, 29), 0) << "the case controller was not";
+    EXPECT_EQ(Db_getval(octl_generic_value, node, 50), 0);
+    current_screen_id = saved_screen;
+    Db_putval(BP_FREE, hvgn_addr, 2);
+}
+
 }  // namespace
 
 }  // namespace puts_gn_service_test_file

@@ -90,6 +90,15 @@ TEST_F(NetScan, TickingAddsAndRemovesTheConfiguredAddress)
     EXPECT_EQ(Db_getval(smgt_is_naddr_update), 1);
 }
 
+// The configured node addresses run to 120: a controller at 120 is ticked into the list.
+TEST_F(NetScan, TheLastNodeAddressCanBeTicked)
+{
+    Rows({{120, 1, 0}});
+    Tick(1);
+    EXPECT_EQ(Db_getval(smgt_qmc_select_node, 1), 1);
+    EXPECT_EQ(Entries_holding(120), 1);
+}
+
 TEST_F(NetScan, FullListAddsNothing)
 {
     Rows({{9, 1, 0}});

@@ -326,6 +326,7 @@ TEST_F(ManualDefrost, StoredOrConfirmedByTheProfile)
         {"limit of 0 always asks", 1, 0, 100, 1, 0, true, 0},
         {"manual off while not defrosting: ignored", 1, 1, 350, 2, 0, false, 0},
         {"manual off while defrosting: stored", 1, 1, 350, 2, 3, false, 2},
+        {"manual off during a manual defrost: stored", 1, 1, 350, 2, 4, false, 2},
     };
     for (const row& r : rows) {
         Message_box(0, nullptr, nullptr, nullptr);
@@ -376,6 +377,76 @@ TEST_F(ManualDefrost, ConfirmationKeys)
     Set_manual_defrost();
     Msgbox_filter_key('1');
     EXPECT_EQ(State(), 1);
+}
+
+// What the profile counts over the rack: a second suction group of the rack (group 3) with a
+// circuit of each kind; own-board kinds 0, 1 and 6 by their electric schedule, a 52x case controller only when it controls the defrost and it is electric, kinds 3
+// to 5 never.
+TEST_F(ManualDefrost, TheProfileCountsTheRacksElectricSchedules)
+{
+    ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_putval(3, refr_sctn_grp_index, 1, 2), AOK);
+    ASSERT_EQ(Db_putval(1, rfct_num_of_circuits, 3), AOK);
+    // The requested defrost (30 minutes from 00:00) stays clear of the minutes looked at.
+    ASSERT_EQ(Db_putval(0, syst_current_day_min), AOK);
+    struct row {
+        const char* name;
+        int32_t kind, defr_type, cntl, electric, starts;
+        int minute;   // the start of the circuit's first defrost (08:00)
+        int counted;  // the count there after the check
+    } rows[] = {
+        {"kind 6, electric", 6, 4, 0, 0, 1, 480, 1},
+        {"kind 1, electric", 1, 4, 0, 0, 1, 480, 1},
+        {"kind 0, gas", 0, 2, 0, 0, 1, 480, 0},
+        {"52x, electric, controlled", 2, 0, 1, 1, 1, 480, 1},
+        {"52x, not electric", 2, 0, 1, 0, 1, 480, 0},
+        {"52x, defrost not controlled", 2, 0, 0, 1, 1, 480, 0},
+        {"kind 3", 3, 4, 1, 1, 1, 480, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(Db_putval(r.kind, rfct_type, 3, 1), AOK);
+        ASSERT_EQ(Db_putval(r.defr_type, rfct_defr_type, 3, 1), AOK);
+        ASSERT_EQ(Db_putval(r.starts, rfct_defr_num_per_day, 3, 1), AOK);
+        ASSERT_EQ(Db_putval(10, rfct_defr_interval, 3, 1), AOK);
+        ASSERT_EQ(Db_putval(800, rfct_defr_start_time, 3, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(r.cntl, rf52_defr_cntl, 3, 1), AOK);
+        ASSERT_EQ(Db_putval(r.electric, rf52_defr_is_electric, 3, 1), AOK);
+        ASSERT_EQ(Db_putval(r.starts, rf52_defr_num_per_day_sp, 3, 1), AOK);
+        ASSERT_EQ(Db_putval(10, rf52_defr_duration_sp, 3, 1), AOK);
+        ASSERT_EQ(Db_putval(800, rf52_defr_start_time_sp, 3, 1, 1), AOK);
+        Manual_defrost_exceeds_limit(0);
+        EXPECT_EQ(Defrost_profile()[r.minute], r.counted);
+        EXPECT_EQ(Defrost_profile()[r.minute + 9], r.counted) << "the last minute of ten";
+        EXPECT_EQ(Defrost_profile()[r.minute + 10], 0);
+    }
+}
+
+// A 52x case controller's manual defrost (entered as 3 or 1) lasts its own maximum period, not
+// the own-board circuit's interval; the confirmation stores Manual On.
+TEST_F(ManualDefrost, CaseControllerDefrostUsesItsOwnLength)
+{
+    ASSERT_EQ(Db_putval(2, rfct_type, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(320, syst_current_day_min), AOK);  // 05:20; the scheduled one starts 06:00
+    struct row {
+        int32_t v, period;
+        bool box;
+    } rows[] = {{3, 100, true}, {1, 100, true}, {3, 30, false}};
+    for (const row& r : rows) {
+        Message_box(0, nullptr, nullptr, nullptr);
+        draw_messagebox = 0;
+        ASSERT_EQ(Db_putval(0, rfct_manual_defr_state, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(r.period, wk52_manual_max_def_period), AOK);
+        // The own-board interval would end at 05:50, before the scheduled defrost.
+        ASSERT_EQ(Db_putval(30, rfct_manual_defr_interval, 1, 1), AOK);
+        Enter(r.v);
+        Set_manual_defrost();
+        EXPECT_EQ(draw_messagebox != 0, r.box) << r.v << " " << r.period;
+        if (r.box) {
+            Msgbox_filter_key('1');
+            EXPECT_EQ(State(), 1) << r.v;
+        }
+    }
 }
 
 TEST_F(ManualDefrost, NothingWrapsPastMidnight)

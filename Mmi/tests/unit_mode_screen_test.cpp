@@ -10,6 +10,8 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/history.h"
+#include "Mmi/menus/callbacks.h"
+#include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "flash/file_layer.h"
@@ -79,6 +81,48 @@ TEST_F(UnitModeScreen, LoadingTheTextUpdateKeepsItsFileTime)
     EXPECT_EQ(Db_getval(syst_uconn_vals, u, 4), 1700000600);
     EXPECT_EQ(Db_getval(syst_uconn_vals, u, 3), 1700000600);
     EXPECT_EQ(Phrase_width_tag(FPH_Alarms), tag);
+    text_update_number = saved_number;
+}
+
+// The Load Texts line of this unit reloads its text update at once. A file that is missing, or
+// that the reload refuses (no UTF-8 signature), loads nothing: the line says so, and the loaded
+// time is left as it was.
+TEST_F(UnitModeScreen, LoadTextsSaysWhenTheTextUpdateDidNotLoad)
+{
+    const int saved_number = text_update_number;
+    text_update_number = 21;  // tx00_021.upd
+    const std::string path = data_folder + "/tx00_021.upd";
+    const int u = int(this_uconn);
+    const struct {
+        const char* name;
+        const char* body;  // null: no file
+        bool told;
+    } cases[] = {
+        {"missing", nullptr, true},
+        {"no signature", "Eng FPH_Alarms \"Alarms\"\n", true},
+        {"good", "\xEF\xBB\xBF", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(path.c_str());
+        if (c.body) {
+            FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs(c.body, f);
+            std::fclose(f);
+            ASSERT_EQ(File_set_time(path.c_str(), 1700000900), 0);
+        }
+        ASSERT_EQ(Db_putval(0, syst_uconn_vals, u, 4), AOK);
+        Show_msg_line("");
+        screen_field f{};
+        f.o = 1;
+        Set_global_v_fld(&f);
+        Load_text_update_file();
+        Set_global_v_fld(nullptr);
+        EXPECT_EQ(std::string(msg_line.text).find("Invalid file") != std::string::npos, c.told) << msg_line.text;
+        EXPECT_EQ(Db_getval(syst_uconn_vals, u, 4), c.told ? 0 : 1700000900);
+    }
+    std::remove(path.c_str());
     text_update_number = saved_number;
 }
 
