@@ -269,6 +269,37 @@ TEST_F(AlarmCfgGets, ServedDestinationMarkOnlyOnAControllerWithAlarms)
     }
 }
 
+// A store may have 45 air handlers: the HVAC alarm menu names every one of them on its page,
+// and the alarm configuration of any of them carries its name in the title.
+TEST_F(AlarmCfgGets, EveryAirHandlerHasItsMenuLineAndTitle)
+{
+    ASSERT_EQ(Db_putval(45, hvac_num_of_ahu), AOK);
+    const struct {
+        int unit, method;
+        const char* name;
+        uint16_t o;
+        int32_t page;
+        const char* line;
+    } units[] = {
+        {16, 0, "Bakery", 16, 1, "    AHU: Bakery"},
+        {17, 1, "West Deli", 1, 2, "    RTU: West Deli"},
+        {45, 6, "Garden", 13, 3, "Carrier: Garden"},
+    };
+    for (const auto& u : units) {
+        ASSERT_EQ(Db_puts(u.name, hvac_unit_name, u.unit), AOK);
+        ASSERT_EQ(Db_putval(u.method, hvac_cntl_mthd, u.unit), AOK);
+        At(u.o, u.page, 16);
+        Serve(Get_alarm_hvac_menu_item);
+        EXPECT_STREQ(line_value.text, u.line) << "unit " << u.unit;
+
+        At(0);
+        ASSERT_EQ(Db_putval(11, list_class), AOK);
+        ASSERT_EQ(Db_putval(u.unit, list_dim1), AOK);
+        Serve(Get_alarm_cfg_screen_title);
+        EXPECT_EQ(std::string(line_value.text), std::string("Configure ") + u.name + " Alarms") << "unit " << u.unit;
+    }
+}
+
 TEST_F(AlarmCfgGets, ListTitlesByClassAndPointKind)
 {
     char rack[] = "B";
