@@ -76,6 +76,11 @@ TEST_F(AlarmLogGets, NetworkLogCountsTheEntriesOfThePageState)
         current_screen_id = c.screen;
         EXPECT_EQ(Line(Get_network_alarm_log, c.o, 1), c.point) << c.screen << " row " << c.o;
     }
+    // Slots beyond the count hold no entry of the log, whatever they still contain.
+    ASSERT_EQ(Db_putval(3, alog_network_count), AOK);
+    current_screen_id = SCN_04_0402;
+    EXPECT_EQ(Line(Get_network_alarm_log, 1, 1), "Point d");
+    EXPECT_EQ(Line(Get_network_alarm_log, 2, 1), "");
 }
 
 TEST_F(AlarmLogGets, NetworkLogLinesOfAnEntry)

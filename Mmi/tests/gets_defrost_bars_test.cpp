@@ -98,6 +98,9 @@ TEST_F(DefrostBars, CaseControllerAndDefrostUnitPeriods)
     ASSERT_EQ(Db_putval(5, rfdc_drip_down_delay, SG, 2), AOK);
     ASSERT_EQ(Db_putval(1015, rfdc_start_time, SG, 2, 1), AOK);
     EXPECT_EQ(Bar(2), (std::vector<period>{{615, 660}}));
+    ASSERT_EQ(Db_putval(2, rfdm_num_of_defr, SG, 2), AOK);
+    ASSERT_EQ(Db_putval(2200, rfdc_start_time, SG, 2, 2), AOK);
+    EXPECT_EQ(Bar(2), (std::vector<period>{{615, 660}, {1320, 1365}})) << "each period from its own start";
     ASSERT_EQ(Db_putval(200, rfdm_num_of_defr, SG, 2), AOK);
     EXPECT_EQ(Bar(2).size(), 6U) << "a defrost unit has six start times";
 }
