@@ -207,6 +207,28 @@ TEST_F(EntryPaging, TwentyCircuitsMakeTwoPages)
     }
 }
 
+// Two light schedules of a case controller a page; the page with the last schedule leads on to
+// the controller's one-entry alarm configuration.
+TEST_F(EntryPaging, CaseControllerLightSchedulesLeadToItsAlarmsAfterTheLast)
+{
+    const struct {
+        int32_t schedules, page;
+        bool last;
+    } cases[] = {{4, 1, false}, {4, 2, true}, {3, 2, true}, {5, 2, false}};
+    for (const auto& c : cases) {
+        Put(c.schedules, rf52_lite_num_of_scheds);
+        page_num = c.page;
+        cur_dim.index[DIM_CA] = 2;
+        ASSERT_EQ(Db_putval(0, list_nodetype, 1), AOK);
+        screen_copy.next_page = SCN_00_0001;
+        Prepare_521_lite_sched();
+        EXPECT_EQ(flds_per_page, 2);
+        EXPECT_EQ(screen_copy.next_page, c.last ? SCN_01_1050 : SCN_00_0001) << c.schedules << " page " << c.page;
+        EXPECT_EQ(Db_getval(list_nodetype, 1), c.last ? 4 : 0) << c.schedules << " page " << c.page;
+        EXPECT_EQ(cur_dim.index[DIM_CA], c.last ? 1 : 2) << c.schedules << " page " << c.page;
+    }
+}
+
 TEST_F(EntryPaging, CircuitPagesCountAndPlaceTheCursor)
 {
     Put(23, rfct_num_of_circuits);
