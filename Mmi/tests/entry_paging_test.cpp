@@ -229,6 +229,27 @@ TEST_F(EntryPaging, CaseControllerLightSchedulesLeadToItsAlarmsAfterTheLast)
     }
 }
 
+// The pack controllers offered on the pack's circuit page: the shown entries of the device
+// library whose category marks a pack device, by their place in the library (from 0).
+TEST_F(EntryPaging, PackCircuitPageOffersTheShownPackDevices)
+{
+    const struct {
+        int32_t category, show;
+    } library[] = {{1, 1}, {1, 0}, {2, 1}, {3, 1}};
+    ASSERT_EQ(Db_putval(4, octl_generic_devlist_num), AOK);
+    for (int j = 1; j <= 4; ++j) {
+        ASSERT_EQ(Db_putval(library[j - 1].category, octl_generic_devlist_category, j, 1), AOK);
+        ASSERT_EQ(Db_putval(library[j - 1].show, octl_generic_devlist_show, j), AOK);
+    }
+    ASSERT_EQ(Db_putval(0, octl_generic_list_type), AOK);
+    Put(3, rfct_num_of_circuits);
+    Config_pack_circuits();
+    EXPECT_EQ(Db_getval(octl_generic_list_num), 2);
+    EXPECT_EQ(Db_getval(octl_generic_list_idx, 1), 0);
+    EXPECT_EQ(Db_getval(octl_generic_list_idx, 2), 3);
+    EXPECT_EQ(Db_getval(octl_generic_list_type), 1) << "the pack kind of the choice list";
+}
+
 TEST_F(EntryPaging, CircuitPagesCountAndPlaceTheCursor)
 {
     Put(23, rfct_num_of_circuits);
