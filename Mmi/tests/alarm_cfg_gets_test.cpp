@@ -232,6 +232,54 @@ TEST_F(AlarmCfgGets, MiscCaseTypeReadsTheCircuitOfTheLinesNode)
 
 // The alarm count of the r-th point of the miscellaneous point list, whose first element is the
 // count of points: points 7 and 4 (sensor inputs) with 3 and 1 alarms.
+// Every level code has its word: two codes each for below, On and Off, and above for the rest.
+TEST_F(AlarmCfgGets, LevelWordOfEveryLevelCode)
+{
+    const struct {
+        int level;
+        const char* word;
+    } cases[] = {{1, "below"}, {5, "below"}, {6, "On"},     {9, "On"},     {7, "Off"},
+                 {10, "Off"},  {0, "above"}, {2, "above"}, {4, "above"}, {11, "above"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.level, list_level, 1), AOK);
+        At(1);
+        Serve(Get_alarm_cfg_level_str);
+        EXPECT_STREQ(line_value.text, c.word) << "level " << c.level;
+    }
+}
+
+// A case controller's alarms are counted over both of its alarm lists.
+TEST_F(AlarmCfgGets, MiscCountOfACaseControllerTakesBothItsLists)
+{
+    ASSERT_EQ(Db_putval(4, list_nodetype, 1), AOK);
+    ASSERT_EQ(Db_putval(1, list_mmi_bp, 1), AOK);
+    ASSERT_EQ(Db_putval(9, list_mmi_bp, 2), AOK);
+    ASSERT_EQ(Db_putval(2, octl_alarm_count, BPINDEX, 9), AOK);
+    ASSERT_EQ(Db_putval(3, octl_alarm_count2, BPINDEX, 9), AOK);
+    At(1);
+    Serve(Get_alarm_misc_count);
+    EXPECT_EQ(line_value.value, 5);
+}
+
+// The point title of a miscellaneous list of network devices names the node; in the audit
+// trail it reads as an alarm configuration and starts at the line's first column.
+TEST_F(AlarmCfgGets, MiscPointTitleOfANetworkDevice)
+{
+    ASSERT_EQ(Db_putval(9, list_nodetype, 1), AOK);
+    ASSERT_EQ(Db_putval(12, list_bpindex, 1), AOK);
+    ASSERT_EQ(Db_puts("Bitzer 3", octl_name, BPINDEX, 12), AOK);
+    At(0);
+    line.column = 7;
+    Serve(Get_alarm_misc_cfg_point_title);
+    EXPECT_STREQ(line_value.text, "Config - Bitzer 3");
+    EXPECT_EQ(line.column, 7);
+    getting_audit_text = 1;
+    Serve(Get_alarm_misc_cfg_point_title);
+    getting_audit_text = 0;
+    EXPECT_STREQ(line_value.text, "Alarm Config - Bitzer 3");
+    EXPECT_EQ(line.column, 0);
+}
+
 TEST_F(AlarmCfgGets, MiscCountReadsThePointOfTheRow)
 {
     ASSERT_EQ(Db_putval(2, list_nodetype, 1), AOK);
