@@ -7,14 +7,17 @@
 #include <string>
 
 #include "Database/db_access.h"
+#include "Database/formats.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/value_format.h"
 #include "alarms/alarm_config.h"
+#include "ids/phrase_lists.h"
 #include "alarms/notification.h"
 #include "kernel/system.h"
+#include "text/phrase_lists.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
 namespace alarm_cfg_gets_test_file {
@@ -278,6 +281,21 @@ TEST_F(AlarmCfgGets, MiscPointTitleOfANetworkDevice)
     getting_audit_text = 0;
     EXPECT_STREQ(line_value.text, "Alarm Config - Bitzer 3");
     EXPECT_EQ(line.column, 0);
+}
+
+// A rack of single compressors lists one group a line: the suction pressure ends at column 22
+// and the control reference fills the ten columns after it, each with the pressure unit.
+TEST_F(AlarmCfgGets, SingleCompressorLineOfTheGroupOnItsPage)
+{
+    const float reference = 25.0f;
+    ASSERT_EQ(Db_putf(&reference, rfsg_algo_reference, 3), AOK);
+    const std::string u = Get_list_text(LIS_UNITS, Fmt_unit_select(17));
+    ASSERT_FALSE(u.empty());
+    At(1, 2, 2);  // page 2 of two groups a page, first line: group 3
+    Serve(Get_single_compressor_status);
+    // No compressor name and no pressure reading: 22 - 3 blanks, "0.0", then 10 - 4 - |u|.
+    const std::string expected = std::string(19, ' ') + "0.0" + u + std::string(6 - u.size(), ' ') + "25.0" + u;
+    EXPECT_EQ(std::string(line_value.text), expected);
 }
 
 TEST_F(AlarmCfgGets, MiscCountReadsThePointOfTheRow)
