@@ -39,7 +39,7 @@ constexpr int LEVEL_OFF = 7, LEVEL_OFF_ALT = 10;
 constexpr int WHOLE_SETPOINT_TYPES[] = {126, 179, 180, 182};
 constexpr int LEAK_TYPE = 73;
 constexpr int CLEARED_LIST = 255;
-constexpr int HVAC_UNITS = 16;
+constexpr int HVAC_UNITS = 45;  // air handlers a store may have
 constexpr int DESTINATIONS = 8;
 
 void Text_value(const char* text)

@@ -7,14 +7,17 @@
 #include <string>
 
 #include "Database/db_access.h"
+#include "Database/formats.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/value_format.h"
 #include "alarms/alarm_config.h"
+#include "ids/phrase_lists.h"
 #include "alarms/notification.h"
 #include "kernel/system.h"
+#include "text/phrase_lists.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
 namespace alarm_cfg_gets_test_file {
@@ -232,6 +235,69 @@ TEST_F(AlarmCfgGets, MiscCaseTypeReadsTheCircuitOfTheLinesNode)
 
 // The alarm count of the r-th point of the miscellaneous point list, whose first element is the
 // count of points: points 7 and 4 (sensor inputs) with 3 and 1 alarms.
+// Every level code has its word: two codes each for below, On and Off, and above for the rest.
+TEST_F(AlarmCfgGets, LevelWordOfEveryLevelCode)
+{
+    const struct {
+        int level;
+        const char* word;
+    } cases[] = {{1, "below"}, {5, "below"}, {6, "On"},     {9, "On"},     {7, "Off"},
+                 {10, "Off"},  {0, "above"}, {2, "above"}, {4, "above"}, {11, "above"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.level, list_level, 1), AOK);
+        At(1);
+        Serve(Get_alarm_cfg_level_str);
+        EXPECT_STREQ(line_value.text, c.word) << "level " << c.level;
+    }
+}
+
+// A case controller's alarms are counted over both of its alarm lists.
+TEST_F(AlarmCfgGets, MiscCountOfACaseControllerTakesBothItsLists)
+{
+    ASSERT_EQ(Db_putval(4, list_nodetype, 1), AOK);
+    ASSERT_EQ(Db_putval(1, list_mmi_bp, 1), AOK);
+    ASSERT_EQ(Db_putval(9, list_mmi_bp, 2), AOK);
+    ASSERT_EQ(Db_putval(2, octl_alarm_count, BPINDEX, 9), AOK);
+    ASSERT_EQ(Db_putval(3, octl_alarm_count2, BPINDEX, 9), AOK);
+    At(1);
+    Serve(Get_alarm_misc_count);
+    EXPECT_EQ(line_value.value, 5);
+}
+
+// The point title of a miscellaneous list of network devices names the node; in the audit
+// trail it reads as an alarm configuration and starts at the line's first column.
+TEST_F(AlarmCfgGets, MiscPointTitleOfANetworkDevice)
+{
+    ASSERT_EQ(Db_putval(9, list_nodetype, 1), AOK);
+    ASSERT_EQ(Db_putval(12, list_bpindex, 1), AOK);
+    ASSERT_EQ(Db_puts("Bitzer 3", octl_name, BPINDEX, 12), AOK);
+    At(0);
+    line.column = 7;
+    Serve(Get_alarm_misc_cfg_point_title);
+    EXPECT_STREQ(line_value.text, "Config - Bitzer 3");
+    EXPECT_EQ(line.column, 7);
+    getting_audit_text = 1;
+    Serve(Get_alarm_misc_cfg_point_title);
+    getting_audit_text = 0;
+    EXPECT_STREQ(line_value.text, "Alarm Config - Bitzer 3");
+    EXPECT_EQ(line.column, 0);
+}
+
+// A rack of single compressors lists one group a line: the suction pressure ends at column 22
+// and the control reference fills the ten columns after it, each with the pressure unit.
+TEST_F(AlarmCfgGets, SingleCompressorLineOfTheGroupOnItsPage)
+{
+    const float reference = 25.0f;
+    ASSERT_EQ(Db_putf(&reference, rfsg_algo_reference, 3), AOK);
+    const std::string u = Get_list_text(LIS_UNITS, Fmt_unit_select(17));
+    ASSERT_FALSE(u.empty());
+    At(1, 2, 2);  // page 2 of two groups a page, first line: group 3
+    Serve(Get_single_compressor_status);
+    // No compressor name and no pressure reading: 22 - 3 blanks, "0.0", then 10 - 4 - |u|.
+    const std::string expected = std::string(19, ' ') + "0.0" + u + std::string(6 - u.size(), ' ') + "25.0" + u;
+    EXPECT_EQ(std::string(line_value.text), expected);
+}
+
 TEST_F(AlarmCfgGets, MiscCountReadsThePointOfTheRow)
 {
     ASSERT_EQ(Db_putval(2, list_nodetype, 1), AOK);
@@ -266,6 +332,37 @@ TEST_F(AlarmCfgGets, ServedDestinationMarkOnlyOnAControllerWithAlarms)
         At(c.o);
         Serve(Get_alarm_current_phone);
         EXPECT_STREQ(line_value.text, c.expected) << c.unit << " " << c.count << " " << c.o;
+    }
+}
+
+// A store may have 45 air handlers: the HVAC alarm menu names every one of them on its page,
+// and the alarm configuration of any of them carries its name in the title.
+TEST_F(AlarmCfgGets, EveryAirHandlerHasItsMenuLineAndTitle)
+{
+    ASSERT_EQ(Db_putval(45, hvac_num_of_ahu), AOK);
+    const struct {
+        int unit, method;
+        const char* name;
+        uint16_t o;
+        int32_t page;
+        const char* line;
+    } units[] = {
+        {16, 0, "Bakery", 16, 1, "    AHU: Bakery"},
+        {17, 1, "West Deli", 1, 2, "    RTU: West Deli"},
+        {45, 6, "Garden", 13, 3, "Carrier: Garden"},
+    };
+    for (const auto& u : units) {
+        ASSERT_EQ(Db_puts(u.name, hvac_unit_name, u.unit), AOK);
+        ASSERT_EQ(Db_putval(u.method, hvac_cntl_mthd, u.unit), AOK);
+        At(u.o, u.page, 16);
+        Serve(Get_alarm_hvac_menu_item);
+        EXPECT_STREQ(line_value.text, u.line) << "unit " << u.unit;
+
+        At(0);
+        ASSERT_EQ(Db_putval(11, list_class), AOK);
+        ASSERT_EQ(Db_putval(u.unit, list_dim1), AOK);
+        Serve(Get_alarm_cfg_screen_title);
+        EXPECT_EQ(std::string(line_value.text), std::string("Configure ") + u.name + " Alarms") << "unit " << u.unit;
     }
 }
 

@@ -76,14 +76,21 @@ TEST_F(AlarmLogGets, NetworkLogCountsTheEntriesOfThePageState)
         current_screen_id = c.screen;
         EXPECT_EQ(Line(Get_network_alarm_log, c.o, 1), c.point) << c.screen << " row " << c.o;
     }
+    // Slots beyond the count hold no entry of the log, whatever they still contain.
+    ASSERT_EQ(Db_putval(3, alog_network_count), AOK);
+    current_screen_id = SCN_04_0402;
+    EXPECT_EQ(Line(Get_network_alarm_log, 1, 1), "Point d");
+    EXPECT_EQ(Line(Get_network_alarm_log, 2, 1), "");
 }
 
 TEST_F(AlarmLogGets, NetworkLogLinesOfAnEntry)
 {
     Entry(99, 3, "x");  // the ring wraps: index 0 shows slot 99 first
     Entry(98, 0, "y");
+    Entry(97, 2, "z");  // acknowledged and back to normal
+    Entry(96, 1, "w");  // tripped, not acknowledged
     ASSERT_EQ(Db_putval(0, alog_network_index), AOK);
-    ASSERT_EQ(Db_putval(2, alog_network_count), AOK);
+    ASSERT_EQ(Db_putval(4, alog_network_count), AOK);
     current_screen_id = SCN_04_0403;
     EXPECT_EQ(Line(Get_network_alarm_log, 1, 3), "Value x*Trip");
     const std::string when = Line(Get_network_alarm_log, 1, 2);
@@ -93,6 +100,11 @@ TEST_F(AlarmLogGets, NetworkLogLinesOfAnEntry)
     EXPECT_EQ(when.substr(16, 6), "Unit x");
     current_screen_id = SCN_04_0404;
     EXPECT_EQ(Line(Get_network_alarm_log, 1, 3), "Value y  OK");
+    // The mark follows the acknowledgement, the word the trip.
+    current_screen_id = SCN_04_0403;
+    EXPECT_EQ(Line(Get_network_alarm_log, 2, 3), "Value z* OK");
+    current_screen_id = SCN_04_0402;
+    EXPECT_EQ(Line(Get_network_alarm_log, 1, 3), "Value w Trip");
 }
 
 TEST_F(AlarmLogGets, TransmissionLogNewestFirstWithItsResult)

@@ -16,6 +16,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "kernel/system.h"
+#include "network/nodes/node_requests.h"
 #include "text/phrases.h"
 
 int Format_audit_entry(uint16_t entry, int first_line);
@@ -248,6 +249,43 @@ TEST_F(AuditView, OlderStepsAndEntryLinesInTheMiddleOfTheRing)
     line.pnum = 0;
 }
 
+// Oldest first, the page ends with the selected entry: it is filled with the newer entries that
+// fit above it, and the cursor starts on the last "one newer" control of the bottom line.
+TEST_F(AuditView, OldestFirstThePageEndsWithTheSelectedEntry)
+{
+    // Seven lines an entry (head, five text lines, rule): two entries fill a page.
+    const bytes five = {'a', 1, 'b', 1, 'c', 1, 'd', 1, 'e', 1};
+    Entry(five);
+    const uint16_t second = Entry(five);
+    Entry(five);
+    Entry(five);
+    const uint16_t items[] = {1, 103, 101, 103, 107};
+    for (int f = 0; f < 5; ++f) {
+        v_fld[f] = screen_field_default;
+        v_fld[f].o = items[f];
+    }
+    screen_copy.field_count = 5;
+    screen_copy.start_line = 0;
+
+    Db_putval(second, audt_view_bnum);
+    Db_putval(0, audt_view_top);
+    Init_audit_trail();
+    EXPECT_EQ(Line(0).substr(0, 5), "00003");
+    EXPECT_EQ(Line(7).substr(0, 5), "00002");
+    EXPECT_EQ(Line(13), RULE);
+    for (int k = 14; k < 18; ++k) EXPECT_EQ(Line(k), "") << k << ": nothing older than the selected entry";
+    EXPECT_EQ(screen_copy.start_line, 3) << "the last field of item 103";
+
+    // Newest first, the page starts with the selected entry and the start field stays.
+    screen_copy.start_line = 0;
+    Db_putval(1, audt_view_top);
+    Init_audit_trail();
+    EXPECT_EQ(Line(0).substr(0, 5), "00002");
+    EXPECT_EQ(Line(7).substr(0, 5), "00001");
+    EXPECT_EQ(screen_copy.start_line, 0);
+    for (int f = 0; f < 5; ++f) v_fld[f] = screen_field_default;
+}
+
 TEST_F(AuditView, GatewayWithoutTheRingShowsEmptyLines)
 {
     Entry({'A', 1});
@@ -258,9 +296,20 @@ TEST_F(AuditView, GatewayWithoutTheRingShowsEmptyLines)
     Db_putval(0, audt_is_here);
     current_screen = nullptr;
     previous_screen = reinterpret_cast<const screen_rec*>(&line);  // a first entry
+    node_request = {};
     Init_audit_trail();
-    previous_screen = nullptr;
     for (int k = 0; k < 18; ++k) EXPECT_EQ(Line(k), "") << k;
+    EXPECT_EQ(node_request.busy, 1) << "the controller is asked for its audit trail";
+    EXPECT_EQ(node_request.msg_code, 833);
+
+    // A rebuild of the screen while it is shown asks nothing more.
+    node_request = {};
+    previous_screen = current_screen;
+    Init_audit_trail();
+    EXPECT_EQ(node_request.busy, 0);
+    EXPECT_EQ(node_request.msg_code, 0);
+    previous_screen = nullptr;
+    node_request = {};
 }
 
 class ZoneList : public Conditions_fixture {
@@ -312,6 +361,75 @@ TEST_F(ZoneList, AHeaderPerZoneAndARowPerOutput)
                                         {7, 3, 1, 5},
                                         {7, 3, 1, 40}}));
     EXPECT_EQ(screen_copy.next_page, 0) << "eight rows fit one page";
+}
+
+// Breaker-panel and lighting-panel rows carry the state of the panel's node: a breaker panel's
+// by its node address, a lighting panel's by its node address or, with numbered panels, by its
+// panel number.
+TEST_F(ZoneList, PanelRowsCarryTheirPanelsState)
+{
+    ASSERT_EQ(Db_putval(2, lite_num_of_zones), AOK);
+    ASSERT_EQ(Db_putval(2, lite_zone_type, 1), AOK);  // breaker panels
+    ASSERT_EQ(Db_putval(0, lite_zone_type, 2), AOK);  // lighting panels
+    // Breaker panels 1 and 2 at nodes 5 and 6; lighting panel 1 at node 9.
+    ASSERT_EQ(Db_putval(2, lite_num_of_cutlers), AOK);
+    ASSERT_EQ(Db_putval(3, lite_ch_addr, 1), AOK);
+    ASSERT_EQ(Db_putval(4, lite_ch_addr, 2), AOK);
+    ASSERT_EQ(Db_putval(5, dbsy_octl_ch_bdpt_num, BPINDEX, 3), AOK);
+    ASSERT_EQ(Db_putval(6, dbsy_octl_ch_bdpt_num, BPINDEX, 4), AOK);
+    ASSERT_EQ(Db_putval(1, lite_num_of_panels), AOK);
+    ASSERT_EQ(Db_putval(0, lite_powerlink_type), AOK);
+    ASSERT_EQ(Db_putval(7, lite_panel_addr, 1), AOK);
+    ASSERT_EQ(Db_putval(9, dbsy_octl_lp_bdpt_num, BPINDEX, 7), AOK);
+    // The circuit maps hold the zone times 8 plus a relay number.
+    ASSERT_EQ(Db_putval(1 << 3 | 1, lite_cutler_zone, 1, 3), AOK);
+    ASSERT_EQ(Db_putval(1 << 3, lite_cutler_zone, 2, 42), AOK);
+    ASSERT_EQ(Db_putval(2 << 3 | 7, lite_cutler_zone, 2, 10), AOK);  // a zone 2 circuit
+    ASSERT_EQ(Db_putval(2 << 3 | 4, lite_powerlink_zone, 1, 12), AOK);
+    // States: the row of a node type is its type plus one; the other rows and entries are
+    // different so that a wrong one shows.
+    ASSERT_EQ(Db_putval(0, dbsy_node_status, ALL, ALL), AOK);
+    ASSERT_EQ(Db_putval(1, dbsy_node_status, 15, 5), AOK);  // breaker panel node 5 online
+    ASSERT_EQ(Db_putval(1, dbsy_node_status, 14, 6), AOK);  // not the breaker-panel row
+    ASSERT_EQ(Db_putval(1, dbsy_node_status, 8, 9), AOK);   // lighting panel node 9 online
+    ASSERT_EQ(Db_putval(0, dbsy_node_status, 8, 1), AOK);   // lighting panel number 1
+
+    Init_lite_zone_list_screen();
+    EXPECT_EQ(Rows(), (std::vector<row>{{255, 1, 0, 0}, {14, 1, 1, 3}, {14, 1, 2, 42}, {255, 2, 0, 0}, {7, 2, 1, 12}}));
+    const int levels[] = {0, 1, 0, 0, 1};
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(Db_getval(list_level, r), levels[r - 1]) << "row " << r;
+
+    // Numbered lighting panels: the state of entry 1, the panel's number.
+    ASSERT_EQ(Db_putval(1, lite_powerlink_type), AOK);
+    ASSERT_EQ(Db_putval(9, dbsy_octl_lp_bdpt_num, BPINDEX, 7), AOK);
+    ASSERT_EQ(Db_putval(0, dbsy_node_status, 8, 1), AOK);
+    Init_lite_zone_list_screen();
+    EXPECT_EQ(Db_getval(list_level, 5), 0);
+    ASSERT_EQ(Db_putval(1, dbsy_node_status, 8, 1), AOK);
+    ASSERT_EQ(Db_putval(0, dbsy_node_status, 8, 9), AOK);
+    Init_lite_zone_list_screen();
+    EXPECT_EQ(Db_getval(list_level, 5), 1);
+}
+
+// Sixteen rows a page: the next-page link stays while rows remain beyond the page being built.
+TEST_F(ZoneList, NextPageOnlyWhileRowsRemain)
+{
+    ASSERT_EQ(Db_putval(0, lite_num_of_relays, ALL), AOK);
+    ASSERT_EQ(Db_putval(0, lite_dimmer_enable, ALL), AOK);
+    ASSERT_EQ(Db_putval(1, lite_zone_type, ALL), AOK);  // relay zones without relays: a header each
+    const struct {
+        int zones, page;
+        bool link;
+    } cases[] = {{16, 1, false}, {17, 1, true}, {17, 2, false}, {29, 1, true}, {29, 2, false}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.zones, lite_num_of_zones), AOK);
+        page_num = c.page;
+        screen_copy.next_page = 5700;
+        Init_lite_zone_list_screen();
+        EXPECT_EQ(Db_getval(list_count), c.zones);
+        EXPECT_EQ(screen_copy.next_page != 0, c.link) << c.zones << " zones, page " << c.page;
+    }
+    page_num = 1;
 }
 
 TEST_F(ZoneList, EachRowSelectsTheZoneItBelongsTo)

@@ -208,6 +208,10 @@ TEST_F(CommStatusLists, VersionReadOutAsksNamedControllersOnly)
 
     ASSERT_EQ(Db_putval(3, rf52_addr, 2, 3, 1), AOK);
     ASSERT_EQ(Db_putval(0, ndb_node_to_idx, 1, 21), AOK);
+    Status(4, 21, 0);
+    Init_comm_offline();
+    EXPECT_EQ(node_request.reread_period, 0) << "an offline controller is not asked";
+    Status(4, 21, 1);
     Init_comm_offline();
     EXPECT_EQ(node_request.reread_period, 10);
     EXPECT_EQ(current_evaporator, 1);
@@ -248,6 +252,20 @@ TEST_F(CommStatusLists, GatewayStatusLinesLearnTheView)
         EXPECT_EQ(v_fld[1].pnum, c.line_pnum) << c.unit << " " << c.view;
         EXPECT_EQ(v_fld[2].pnum, 77) << c.unit << " " << c.view;
     }
+    // A gateway asks the controller for its node tables on a first entry only.
+    unit_type = UNIT_GATEWAY;
+    ASSERT_EQ(Db_putval(0, syst_init_stat_display), AOK);
+    for (const bool first : {true, false}) {
+        node_request = {};
+        current_screen = reinterpret_cast<const screen_rec*>(&v_fld[0]);  // any screen other than none
+        previous_screen = first ? nullptr : current_screen;
+        Init_comm_offline();
+        EXPECT_EQ(node_request.busy, first ? 1 : 0) << (first ? "first entry" : "rebuild");
+        EXPECT_EQ(node_request.msg_code, first ? 833 : 0) << (first ? "first entry" : "rebuild");
+    }
+    current_screen = previous_screen = nullptr;
+    node_request = {};
+    unit_type = UNIT_CONTROLLER;
 }
 
 }  // namespace

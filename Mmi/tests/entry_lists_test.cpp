@@ -127,6 +127,15 @@ TEST_F(EntryLists, EvaporatorListKeepsTheNextPageUntilTheLastPage)
         EXPECT_EQ(evap_num, 17);
         EXPECT_EQ(screen_copy.next_page, p.next) << "page " << p.page << " offset " << p.offset;
     }
+    // Twenty evaporators fill two pages exactly: the second is the last.
+    Circuits(1, {{0, 8}, {0, 8}, {0, 4}});
+    for (const auto& p : {std::pair{1, NEXT}, std::pair{2, uint16_t(0)}}) {
+        Page(p.first);
+        page_offset = 0;
+        Prepare_evaporator_list();
+        EXPECT_EQ(evap_num, 21);
+        EXPECT_EQ(screen_copy.next_page, p.second) << "page " << p.first << " of twenty rows";
+    }
 }
 
 TEST_F(EntryLists, CaseListsHoldTheControllersOfOneCircuitType)
@@ -167,6 +176,31 @@ TEST_F(EntryLists, CaseListsHoldTheControllersOfOneCircuitType)
         }
         EXPECT_EQ(screen_copy.next_page, 0) << "one page holds the list";
     }
+}
+
+// A defrost unit that also controls refrigeration has a second line on the evaporator list
+// screen, marked as such; other screens list it once.
+TEST_F(EntryLists, DefrostUnitWithRefrigerationHasASecondLineOnTheEvaporatorList)
+{
+    Rack_with_group(3);
+    Circuits(3, {{2, 1}, {5, 1}});
+    ASSERT_EQ(Db_putval(1, rfdc_aux_refr_control, 3, 2), AOK);
+    const struct {
+        uint16_t screen;
+        std::vector<uint8_t> second;
+    } cases[] = {{SCN_01_0201, {0, 1}}, {SCN_01_1053, {0}}};
+    for (const auto& c : cases) {
+        Page(1);
+        current_screen_id = c.screen;
+        Init_JQV_case_list();
+        ASSERT_EQ(bdpt_list_len, c.second.size()) << c.screen;
+        for (size_t i = 0; i < c.second.size(); ++i) {
+            EXPECT_EQ(bdpt_list[i].pnum, rfdc_addr) << c.screen << " line " << i;
+            EXPECT_EQ(bdpt_list[i].index[1], 2) << c.screen << " line " << i;
+            EXPECT_EQ(bdpt_list[i].second, c.second[i]) << c.screen << " line " << i;
+        }
+    }
+    current_screen_id = 0;
 }
 
 TEST_F(EntryLists, PointListTakesAtMost255Entries)

@@ -66,9 +66,11 @@ TEST_F(EntryPaging, PagedListsCutTheLinkOnTheLastPage)
         int32_t page;
         int per_page;
         bool cut;
+        int32_t offset = 0;  // pages before the list's first page
     };
     const Case cases[] = {
         {"night setback, 3 schedules, page 1", Prepare_night_setback, rfsg_num_of_setbk_scheds, 3, 1, 2, false},
+        {"night setback, 4 schedules, page 2", Prepare_night_setback, rfsg_num_of_setbk_scheds, 4, 2, 2, true},
         {"night setback, 3 schedules, page 2", Prepare_night_setback, rfsg_num_of_setbk_scheds, 3, 2, 2, true},
         {"night setback, none", Prepare_night_setback, rfsg_num_of_setbk_scheds, 0, 1, 2, true},
         {"dump schedules, 4 on page 1", Prepare_evap_cond_sched, rfcd_evap_dump_vlv_num_scheds, 4, 1, 4, true},
@@ -77,10 +79,15 @@ TEST_F(EntryPaging, PagedListsCutTheLinkOnTheLastPage)
         {"zones, 11", Init_lite_zone_screen, lite_num_of_zones, 11, 1, 10, false},
         {"air handlers, 11, page 2", Prepare_AH_list, hvac_num_of_ahu, 11, 2, 10, true},
         {"air handlers, 0", Prepare_AH_list, hvac_num_of_ahu, 0, 1, 10, true},
+        // After a page of its own the list's first page is page 2 of the screen.
+        {"dump schedules, 5, list page 1 of 2", Prepare_evap_cond_sched, rfcd_evap_dump_vlv_num_scheds, 5, 2, 4, false, 1},
+        {"dump schedules, 5, list page 2 of 2", Prepare_evap_cond_sched, rfcd_evap_dump_vlv_num_scheds, 5, 3, 4, true, 1},
+        {"zones, 11, the list's own offset", Init_lite_zone_screen, lite_num_of_zones, 11, 2, 10, true, 1},
     };
     for (const Case& c : cases) {
         Put(c.count, c.count_pnum);
         page_num = c.page;
+        page_offset = c.offset;
         screen_copy.next_page = SCN_00_0001;
         c.member();
         EXPECT_EQ(flds_per_page, c.per_page) << c.what;
@@ -185,6 +192,62 @@ TEST_F(EntryPaging, CaseControllerPageLeadsOnByDefrostAndModel)
         Config_521_circuits();
         EXPECT_EQ(screen_copy.next_page, c.next) << c.defrost << " " << c.type;
     }
+}
+
+// Ten circuits a page: twenty circuits make two pages, the second the last.
+TEST_F(EntryPaging, TwentyCircuitsMakeTwoPages)
+{
+    Put(20, rfct_num_of_circuits);
+    for (int32_t page : {1, 2}) {
+        page_num = page;
+        screen_copy.next_page = SCN_00_0001;
+        Config_circuits();
+        EXPECT_EQ(total_pages, 2);
+        EXPECT_EQ(screen_copy.next_page, page == 2 ? 0 : SCN_00_0001) << page;
+    }
+}
+
+// Two light schedules of a case controller a page; the page with the last schedule leads on to
+// the controller's one-entry alarm configuration.
+TEST_F(EntryPaging, CaseControllerLightSchedulesLeadToItsAlarmsAfterTheLast)
+{
+    const struct {
+        int32_t schedules, page;
+        bool last;
+    } cases[] = {{4, 1, false}, {4, 2, true}, {3, 2, true}, {5, 2, false}};
+    for (const auto& c : cases) {
+        Put(c.schedules, rf52_lite_num_of_scheds);
+        page_num = c.page;
+        cur_dim.index[DIM_CA] = 2;
+        ASSERT_EQ(Db_putval(0, list_nodetype, 1), AOK);
+        screen_copy.next_page = SCN_00_0001;
+        Prepare_521_lite_sched();
+        EXPECT_EQ(flds_per_page, 2);
+        EXPECT_EQ(screen_copy.next_page, c.last ? SCN_01_1050 : SCN_00_0001) << c.schedules << " page " << c.page;
+        EXPECT_EQ(Db_getval(list_nodetype, 1), c.last ? 4 : 0) << c.schedules << " page " << c.page;
+        EXPECT_EQ(cur_dim.index[DIM_CA], c.last ? 1 : 2) << c.schedules << " page " << c.page;
+    }
+}
+
+// The pack controllers offered on the pack's circuit page: the shown entries of the device
+// library whose category marks a pack device, by their place in the library (from 0).
+TEST_F(EntryPaging, PackCircuitPageOffersTheShownPackDevices)
+{
+    const struct {
+        int32_t category, show;
+    } library[] = {{1, 1}, {1, 0}, {2, 1}, {3, 1}};
+    ASSERT_EQ(Db_putval(4, octl_generic_devlist_num), AOK);
+    for (int j = 1; j <= 4; ++j) {
+        ASSERT_EQ(Db_putval(library[j - 1].category, octl_generic_devlist_category, j, 1), AOK);
+        ASSERT_EQ(Db_putval(library[j - 1].show, octl_generic_devlist_show, j), AOK);
+    }
+    ASSERT_EQ(Db_putval(0, octl_generic_list_type), AOK);
+    Put(3, rfct_num_of_circuits);
+    Config_pack_circuits();
+    EXPECT_EQ(Db_getval(octl_generic_list_num), 2);
+    EXPECT_EQ(Db_getval(octl_generic_list_idx, 1), 0);
+    EXPECT_EQ(Db_getval(octl_generic_list_idx, 2), 3);
+    EXPECT_EQ(Db_getval(octl_generic_list_type), 1) << "the pack kind of the choice list";
 }
 
 TEST_F(EntryPaging, CircuitPagesCountAndPlaceTheCursor)
@@ -487,6 +550,7 @@ TEST_F(EntryPaging, LightSchedulesPageOnceMoreForDimmerSetback)
         EXPECT_EQ(screen_copy.next_page, c.cut ? 0 : SCN_00_0001) << "dimmer " << c.dimmer << " page " << c.page;
         // Page 2 holds schedules 3 and 4: only the first field is a relative schedule.
         EXPECT_EQ(v_fld[0].type, c.page == 2 ? FT_DU : FT_TI) << c.page;
+        EXPECT_EQ(v_fld[0].width, c.page == 2 ? 6 : 8) << c.page;
         EXPECT_EQ(v_fld[1].type, FT_TI) << c.page;
     }
 }

@@ -98,6 +98,9 @@ TEST_F(DefrostBars, CaseControllerAndDefrostUnitPeriods)
     ASSERT_EQ(Db_putval(5, rfdc_drip_down_delay, SG, 2), AOK);
     ASSERT_EQ(Db_putval(1015, rfdc_start_time, SG, 2, 1), AOK);
     EXPECT_EQ(Bar(2), (std::vector<period>{{615, 660}}));
+    ASSERT_EQ(Db_putval(2, rfdm_num_of_defr, SG, 2), AOK);
+    ASSERT_EQ(Db_putval(2200, rfdc_start_time, SG, 2, 2), AOK);
+    EXPECT_EQ(Bar(2), (std::vector<period>{{615, 660}, {1320, 1365}})) << "each period from its own start";
     ASSERT_EQ(Db_putval(200, rfdm_num_of_defr, SG, 2), AOK);
     EXPECT_EQ(Bar(2).size(), 6U) << "a defrost unit has six start times";
 }
@@ -197,6 +200,23 @@ TEST_F(DefrostBars, FloatTargetListLargestValueFirstThenTheRest)
     EXPECT_EQ(Db_getval(list_circ, 2), 3);
     EXPECT_EQ(Db_getval(list_time, 2), 77);
     EXPECT_EQ(Db_getval(list_time, 6), 0) << "rows of the earlier list are cleared";
+}
+
+// The mark of the float target stands on the one row of its circuit and case: another case of
+// the same circuit, or the same case of another circuit, is not marked.
+TEST_F(DefrostBars, FloatTargetMarkNeedsItsCircuitAndCase)
+{
+    ASSERT_EQ(Db_putval(2, rfct_mlc_circuit, SG), AOK);
+    ASSERT_EQ(Db_putval(2, rfct_mlc_case, SG), AOK);
+    const struct {
+        int circuit, c, mark_row;
+    } rows[] = {{2, 1, 0}, {2, 2, 1}, {1, 2, 0}, {0, 0, 0}};
+    for (int r = 0; r < 4; ++r) {
+        ASSERT_EQ(Db_putval(rows[r].circuit, list_circ, r + 1), AOK);
+        ASSERT_EQ(Db_putval(rows[r].c, list_case, r + 1), AOK);
+    }
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(Row(Get_GTE_sel, uint16_t(r + 1)), rows[r].mark_row ? "*" : " ") << "row " << r + 1;
 }
 
 TEST_F(DefrostBars, NamesOfCircuitsAndCasesByKind)
