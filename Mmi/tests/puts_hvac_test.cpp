@@ -1131,6 +1131,59 @@ TEST_F(HvacPuts, MainSwitchSettingWithNoControllerIsNotKept)
     EXPECT_EQ(Db_getval(wk52_mainswitch_fan), 0);
 }
 
+// A main-switch setting is kept, and audited, only once the controller took it: a controller
+// that refuses it, a field network that is down, or a write still awaiting its answer leave the
+// setting as it was, and the last two send nothing and say so.
+TEST_F(HvacPuts, MainSwitchSettingIsKeptOnlyOnceTheControllerTookIt)
+{
+    const struct {
+        const char* name;
+        int answer;  // the controller's answer, -1: nothing may go out
+        bool kept;
+    } ways[] = {
+        {"taken", 0x20, true},
+        {"refused by the controller", 0x22, false},
+        {"field network down", -1, false},
+        {"a write awaited", -1, false},
+    };
+    const int32_t network = Db_getval(syst_io_network_status);
+    for (const auto& w : ways) {
+        node_request = {};
+        sent.clear();
+        const bool awaited = std::strcmp(w.name, "a write awaited") == 0;
+        if (awaited) {
+            Line(wk52_defrost_run_today);
+            Enter(3);
+            Put(Put_521_fld);
+            ASSERT_EQ(sent.size(), 1u) << w.name;
+            sent.clear();
+        }
+        if (std::strcmp(w.name, "field network down") == 0) Set(syst_io_network_status, 0);
+        Set(wk52_mainswitch_antisw, 0);
+        const uint16_t entries = Audit_last_entry();
+        msg_line.text[0] = 0;
+        Line(wk52_mainswitch_antisw, 4);
+        Enter(1);
+        audit_mode = AUDIT_FORCED;
+        Put(Enable_or_disable_shutdown);
+        if (w.answer < 0) {
+            EXPECT_TRUE(sent.empty()) << w.name;
+            if (awaited) EXPECT_EQ(Message(), "Operation Failed") << w.name;
+            else EXPECT_FALSE(Message().empty()) << w.name;
+        } else {
+            ASSERT_EQ(sent.size(), 1u) << w.name;
+            EXPECT_EQ(sent[0].items, (std::vector<item>{{106, 0}, {107, 0}, {108, 0}, {109, 1}})) << w.name;
+            EXPECT_EQ(Db_getval(wk52_mainswitch_antisw), 0) << w.name << ": nothing is kept before the answer";
+            EXPECT_EQ(Audit_last_entry(), entries) << w.name << ": audited only once taken";
+            Answer(uint8_t(w.answer));
+        }
+        EXPECT_EQ(Db_getval(wk52_mainswitch_antisw), w.kept ? 1 : 0) << w.name;
+        if (w.kept) EXPECT_NE(Audit_last_entry(), entries) << w.name;
+        else EXPECT_EQ(Audit_last_entry(), entries) << w.name;
+        Set(syst_io_network_status, network);
+    }
+}
+
 TEST_F(HvacPuts, CaseAlarmLimitsInMinutes)
 {
     Set(list_bpindex, QRC_SLOT, 1);
