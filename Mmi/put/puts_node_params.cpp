@@ -392,6 +392,12 @@ void Send_52x_alarm_data()
         configured = 1;
     }
     len = Append_octl_long(record, len, NODE_TYPE_QRC52X, OBJ_ALARMS_CONFIGURED, configured);
+    // One request at a time: a setting's write sent before has not been answered yet.
+    if (Write_awaited()) {
+        Show_phrase_msg(MPH_Operation_Failed);
+        return;
+    }
+    held.held = false;
     Show_phrase_msg(MPH_Wait_writing_data_to_QRC_52x);
     Send_command(NODE_TYPE_QRC52X, a.node, CODE_OCTL_REQUEST, record, len);
 }

@@ -1206,6 +1206,27 @@ TEST_F(HvacPuts, CaseAlarmLimitsInMinutes)
     EXPECT_EQ(sent[0].items[2], (item{39, 1}));
 }
 
+// Sending the alarm limits while a setting's write awaits its answer is refused: the write's
+// answer still keeps the setting it carried.
+TEST_F(HvacPuts, CaseAlarmLimitsWaitForTheWriteBeforeThem)
+{
+    Set(list_bpindex, QRC_SLOT, 1);
+    Set(alma_lo_case_temp, 65535, BPINDEX, QRC_SLOT);
+    Set(alma_hi_case_temp, 65535, BPINDEX, QRC_SLOT);
+    Set(wk52_defrost_run_today, 0);
+    Line(wk52_defrost_run_today);
+    Enter(3);
+    Put(Put_521_fld);
+    ASSERT_EQ(sent.size(), 1u);
+    sent.clear();
+    msg_line.text[0] = 0;
+    Put(Send_52x_alarm_data);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(Message(), "Operation Failed");
+    Answer(0x20);
+    EXPECT_EQ(Db_getval(wk52_defrost_run_today), 3);
+}
+
 // The rooftop screens through their lines, for the second of two units, whose controller is
 // node 7 at board-point slot 3: each line shows and changes its own relay, input or sensor.
 class RtcScreenLines : public HvacPuts {
