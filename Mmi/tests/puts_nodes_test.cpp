@@ -299,6 +299,46 @@ TEST_F(NodePuts, ServicePinAddressesAndCodes)
     }
 }
 
+// A service-pin request that cannot go out does not ask the user to press the pin: with the
+// field network down it says so, and while a write awaits the controller's answer the request
+// is refused and the write is left to finish.
+TEST_F(NodePuts, ServicePinNotSentAsksNothing)
+{
+    const struct {
+        const char* name;
+        int32_t network;
+        bool busy;
+        const char* message;
+    } ways[] = {
+        {"field network down", 0, false, "I/O network not running: not sent"},
+        {"another request awaited", 255, true, "Operation Failed"},
+    };
+    cur_dim.index[DIM_EM] = 4;
+    for (const auto& w : ways) {
+        sent.clear();
+        draw_messagebox = 0;
+        node_request = {};
+        if (w.busy) {
+            node_request.busy = 1;
+            node_request.sequence = 77;
+            node_request.msg_code = 255;
+            node_request.kind = 3;  // a setting's write
+        }
+        ASSERT_EQ(Db_putval(w.network, syst_io_network_status), AOK);
+        msg_line.text[0] = 0;
+        Show_pin_msg_emon();
+        Run_queued_tasks();
+        EXPECT_TRUE(sent.empty()) << w.name;
+        EXPECT_FALSE(Box_shows("Press the service pin")) << w.name;
+        EXPECT_EQ(Message(), w.message) << w.name;
+        if (w.busy) {
+            EXPECT_EQ(node_request.sequence, 77) << w.name << ": the awaited request is kept";
+            EXPECT_EQ(node_request.msg_code, 255) << w.name;
+        }
+    }
+    ASSERT_EQ(Db_putval(255, syst_io_network_status), AOK);
+}
+
 // An address parameter names the board-point slot of the node's point; the request goes to the
 // node's address, the number stored for that slot. Case controllers are found from the line of
 // their list, the HVAC units' controllers from the selected unit.
