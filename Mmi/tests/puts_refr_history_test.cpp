@@ -187,6 +187,27 @@ TEST_F(RefrHistoryPuts, DeletingSuctionGroupsAsksFirst)
     }
 }
 
+// A deletion the store refuses is neither done nor audited, and the message line says so.
+TEST_F(RefrHistoryPuts, ARefusedDeletionOfSuctionGroupsIsNotAudited)
+{
+    cur_dim.index[DIM_RK] = 1;
+    ASSERT_EQ(Db_putval(3, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    Message_box(0, nullptr, nullptr, nullptr);
+    erase_messagebox = 0;
+    const int pidx = Db_pidx(refr_num_of_sctn_grps_per_rack);
+    db_change_hook_override[pidx] = [](param_change_ctx*) { return int(VAL); };
+    msg_line.text[0] = 0;
+    Run_member(Save_num_suction_groups, 0, refr_num_of_sctn_grps_per_rack);
+    ASSERT_TRUE(draw_messagebox);
+    msg_box.key_callback('1');
+    db_change_hook_override[pidx] = nullptr;
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 1), 3);
+    EXPECT_EQ(audit_mode, AUDIT_NONE);
+    EXPECT_NE(std::string(msg_line.text), "");
+    EXPECT_NE(erase_messagebox, 0) << "the question is answered";
+    Message_box(0, nullptr, nullptr, nullptr);
+}
+
 // More groups, or as many, are stored at once.
 TEST_F(RefrHistoryPuts, RaisingTheGroupCountAsksNothing)
 {
