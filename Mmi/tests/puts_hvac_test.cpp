@@ -1118,6 +1118,33 @@ TEST_F(HvacPuts, MainSwitchSettingsGoTogether)
     EXPECT_EQ(sent[0].items, (std::vector<item>{{106, 0}, {107, 0}, {108, 1}, {109, 0}}));
 }
 
+// Who receives the main-switch settings: the controller's group goes by the group id of its
+// point as sub-address, all controllers by 255.
+TEST_F(HvacPuts, MainSwitchSettingsGoToTheChosenReceivers)
+{
+    Set(octl_group_id, 6, BPINDEX, QRC_SLOT);
+    const struct {
+        int32_t receivers;
+        int sub;
+    } rows[] = {{1, 6}, {2, 255}};
+    for (const auto& r : rows) {
+        node_request = {};
+        sent.clear();
+        Set(wk52_dummy, r.receivers);
+        Set(wk52_mainswitch_lite, 0);
+        Line(wk52_mainswitch_lite, 2);
+        Enter(1);
+        Put(Enable_or_disable_shutdown);
+        ASSERT_EQ(sent.size(), 1u) << r.receivers;
+        EXPECT_EQ(sent[0].dst & 0xFF, QRC_NODE) << r.receivers;
+        EXPECT_EQ(sent[0].sub, r.sub) << r.receivers;
+        EXPECT_EQ(sent[0].items, (std::vector<item>{{106, 0}, {107, 1}, {108, 0}, {109, 0}})) << r.receivers;
+        Answer(0x20);
+        EXPECT_EQ(Db_getval(wk52_mainswitch_lite), 1) << r.receivers;
+    }
+    Set(wk52_dummy, 0);
+}
+
 // A case with no controller at its address: the setting is refused in words and the line keeps
 // what it showed.
 TEST_F(HvacPuts, MainSwitchSettingWithNoControllerIsNotKept)

@@ -208,6 +208,22 @@ TEST_F(RefrHistoryPuts, ARefusedDeletionOfSuctionGroupsIsNotAudited)
     Message_box(0, nullptr, nullptr, nullptr);
 }
 
+// The light schedule count of a case controller: with none, the page-forward key has no
+// schedule page to go on to; with schedules it keeps the screen's next page.
+TEST_F(RefrHistoryPuts, CaseLightScheduleCountEndsThePagesWhenNone)
+{
+    cur_dim.index[DIM_SG] = 1;
+    cur_dim.index[DIM_CT] = 2;
+    cur_dim.index[DIM_CA] = 3;
+    for (int32_t count : {2, 0}) {
+        screen_copy.next_page = SCN_01_1040;
+        Run_member(Put_521_lite_scheds, count, rf52_lite_num_of_scheds);
+        EXPECT_EQ(Db_getval(rf52_lite_num_of_scheds, 1, 2, 3), count);
+        EXPECT_EQ(screen_copy.next_page, count == 0 ? 0 : SCN_01_1040) << count;
+    }
+    screen_copy.next_page = 0;
+}
+
 // More groups, or as many, are stored at once.
 TEST_F(RefrHistoryPuts, RaisingTheGroupCountAsksNothing)
 {
