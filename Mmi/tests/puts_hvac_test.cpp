@@ -1118,6 +1118,29 @@ TEST_F(HvacPuts, MainSwitchSettingsGoTogether)
     EXPECT_EQ(sent[0].items, (std::vector<item>{{106, 0}, {107, 0}, {108, 1}, {109, 0}}));
 }
 
+// A case controller's defrost state line: the manual defrost typed as 3 goes to the controller
+// as its own code 4; the other states go as typed (no limit of concurrent defrosts is on).
+TEST_F(HvacPuts, CaseDefrostStateThreeIsSentAsFour)
+{
+    cur_dim.index[DIM_SG] = 1;
+    cur_dim.index[DIM_CT] = 1;
+    cur_dim.index[DIM_CA] = 1;
+    Set(rfct_type, 2, 1, 1);
+    Set(rfct_defr_auto_sched_enable, 0, 1);
+    const struct {
+        int32_t typed, sent;
+    } rows[] = {{3, 4}, {2, 2}, {1, 1}};
+    for (const auto& r : rows) {
+        node_request = {};
+        sent.clear();
+        Line(wk52_manual_def);
+        Enter(r.typed);
+        Put(Put_521_defrost_status);
+        ASSERT_EQ(sent.size(), 1u) << r.typed;
+        EXPECT_EQ(sent[0].items, (std::vector<item>{{wk52_manual_def - 6000, r.sent}})) << r.typed;
+    }
+}
+
 // Who receives the main-switch settings: the controller's group goes by the group id of its
 // point as sub-address, all controllers by 255.
 TEST_F(HvacPuts, MainSwitchSettingsGoToTheChosenReceivers)
