@@ -175,6 +175,30 @@ TEST_F(AlarmAndListPuts, ValueCellStoresPsiAndFahrenheitTenths)
     }
 }
 
+// The value of a line whose operator has no value rule of its own is 0 or a code of the value
+// class; any other code is refused.
+TEST_F(AlarmAndListPuts, ValueCellOfAPlainOperatorTakesValueCodes)
+{
+    int operand = -1, other = -1;
+    for (int c = 1; c < CAL_ELEMENT_CODES; ++c) {
+        if (operand < 0 && ca_1st[size_t(c)].group == 3) operand = c;
+        if (other < 0 && ca_1st[size_t(c)].group != 3) other = c;
+    }
+    ASSERT_GT(operand, 0);
+    ASSERT_GT(other, 0);
+    struct row {
+        int entered, want;
+    } rows[] = {{operand, operand}, {other, 7}, {0, 0}};
+    for (const row& r : rows) {
+        Set_line(2, {110, 0, 7, 0, 0, 0, 0, 0});
+        At(2);
+        line.b = 3;
+        Enter_int(r.entered);
+        Put_calpt_cell();
+        EXPECT_EQ(Value_of(2), r.want) << "code " << r.entered;
+    }
+}
+
 // Arguments of a time-of-day line are bytes (0 to 255); those of other operators are 0 or a
 // code of the argument class. A stored argument ends the audit of the edit: the whole line is
 // written, and the screen's visit is audited once.
@@ -209,6 +233,27 @@ TEST_F(AlarmAndListPuts, ArgumentCellsByOperator)
         EXPECT_EQ(audit_mode, r.want == 9 ? AUDIT_CHANGES : AUDIT_NONE) << r.name;
     }
     audit_mode = AUDIT_NONE;
+}
+
+// The day operator's arguments run from 201 to 209; units 6 and 8 are stored as 5 and 7.
+TEST_F(AlarmAndListPuts, DayArgumentBoundsAndUnitPairs)
+{
+    for (const auto& [entered, want] : {std::pair{209, 209}, std::pair{210, 9}, std::pair{201, 201}}) {
+        Set_line(3, {121, 0, 0, 0, 9, 9, 9, 9});
+        At(3);
+        line.b = 6;
+        Enter_int(entered);
+        Put_calpt_cell();
+        EXPECT_EQ(Line(3)[6], want) << entered;
+    }
+    for (const auto& [entered, want] : {std::pair{6, 5}, std::pair{8, 7}}) {
+        ASSERT_EQ(Db_putval(0, cal_formula_units, POINT), AOK);
+        At(0);
+        line.pnum = cal_formula_units;
+        Enter_int(entered);
+        Put_calpt_val();
+        EXPECT_EQ(Db_getval(cal_formula_units, POINT), want) << entered;
+    }
 }
 
 // On a list of points the line's units go to the point the line shows (the list's first byte

@@ -214,6 +214,21 @@ TEST_F(HvacPuts, LineWriterStoresAndSendsOnlyMirroredScalars)
     }
 }
 
+// The last mirrored setting of a case controller (6254, object 254) is still sent.
+TEST_F(HvacPuts, LastMirroredCaseControllerSettingIsSent)
+{
+    Set(wk52_filter_value, 0);
+    Line(wk52_filter_value);
+    Enter(30);
+    Put(Put_521_fld);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].code, 255);
+    ASSERT_FALSE(sent[0].items.empty());
+    EXPECT_EQ(sent[0].items[0].first, 254);
+    Answer(0x20);
+    EXPECT_EQ(Db_getval(wk52_filter_value), 30);
+}
+
 // A QMC controller's settings are found in its type's object list: the item goes out under the
 // listed object id, and Start Defrost sends 1 whatever was typed. A setting the list does not
 // hold is neither stored nor sent; a case with no controller selected keeps the value here.
