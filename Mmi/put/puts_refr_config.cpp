@@ -201,7 +201,11 @@ void Select_new_rack()
 
 void Put_modem_init_string()
 {
-    Gl_puts(line_value.text, comm_init_string, DIMLIST, &cur_dim);
+    // A string the store refuses is not the modem's: it is told, and the modem hears nothing.
+    if (Gl_puts(line_value.text, comm_init_string, DIMLIST, &cur_dim) != AOK) {
+        Show_phrase_msg(MPH_Operation_Failed);
+        return;
+    }
     Send_modem_notice();
 }
 

@@ -254,6 +254,42 @@ TEST_F(NodePuts, RooftopDamperCodeByMethodAndVersion)
     }
 }
 
+// The modem task hears of a changed initialisation string only when it was stored: a string
+// the store refuses leaves the modem as it was, and the message line says so.
+TEST_F(NodePuts, ModemHearsOnlyOfAStoredInitString)
+{
+    static int notices = 0;
+    notices = 0;
+    ASSERT_TRUE(Set_task_entry(modemid, [](task_msg* m) {
+        if (Msg_code(m) == 845) ++notices;
+        Release_buffer(m, 0);
+    }));
+    cur_dim.index[DIM_MB] = 2;
+    ASSERT_EQ(Db_puts("ATZ", comm_init_string, 2), AOK);
+    screen_field f = Param_field(5, FT_IN, comm_init_string);
+    Set_global_v_fld(&f);
+    const int pidx = Db_pidx(comm_init_string);
+    for (bool refused : {true, false}) {
+        notices = 0;
+        msg_line.text[0] = 0;
+        db_change_hook_override[pidx] = refused ? param_change_hook([](param_change_ctx*) { return int(VAL); }) : nullptr;
+        Reset_line_value();
+        line_value.kind = LINE_KIND_TEXT;
+        std::strcpy(line_value.text, "AT&F");
+        Put_modem_init_string();
+        Run_queued_tasks();
+        char stored[40] = {};
+        Db_gets(stored, comm_init_string, 2);
+        EXPECT_STREQ(stored, refused ? "ATZ" : "AT&F") << refused;
+        EXPECT_EQ(notices, refused ? 0 : 1) << refused;
+        if (refused) {
+            EXPECT_EQ(Message(), "Operation Failed");
+        }
+    }
+    db_change_hook_override[pidx] = nullptr;
+    Set_global_v_fld(nullptr);
+}
+
 TEST_F(NodePuts, ServicePinOfACompressorDrive)
 {
     ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_vfx_comp, 2, 9), AOK);
