@@ -345,12 +345,19 @@ void Enable_or_disable_shutdown()
         Show_phrase_msg(MPH_Operation_Failed_QRC_52x_input);
         return;
     }
-    Put_mmi_fld();
+    // One write at a time: the one sent before has not been answered yet.
+    if (Write_awaited()) {
+        Show_phrase_msg(MPH_Operation_Failed);
+        return;
+    }
+    held.held = false;
     int sub = 0;
     if (receivers == 1) sub = Db_getval(octl_group_id, BPINDEX, int(a.bpidx));
     if (receivers == 2) sub = 255;
     Show_phrase_fmt_phrase(MPH_Wait_writing_to, node_type_desc[NODE_TYPE_QRC52X].name_phrase);
-    Send_command(NODE_TYPE_QRC52X, uint8_t(node), CODE_OCTL_REQUEST, record, len, sub);
+    // As a line's write: kept here, and audited, once the controller took it.
+    if (Send_command(NODE_TYPE_QRC52X, uint8_t(node), CODE_OCTL_REQUEST, record, len, sub) == 0) return;
+    Hold_write(nullptr, 0, {});
 }
 
 void Send_52x_alarm_data()
@@ -385,6 +392,12 @@ void Send_52x_alarm_data()
         configured = 1;
     }
     len = Append_octl_long(record, len, NODE_TYPE_QRC52X, OBJ_ALARMS_CONFIGURED, configured);
+    // One request at a time: a setting's write sent before has not been answered yet.
+    if (Write_awaited()) {
+        Show_phrase_msg(MPH_Operation_Failed);
+        return;
+    }
+    held.held = false;
     Show_phrase_msg(MPH_Wait_writing_data_to_QRC_52x);
     Send_command(NODE_TYPE_QRC52X, a.node, CODE_OCTL_REQUEST, record, len);
 }

@@ -235,9 +235,16 @@ void Phrase_with_name(char* out, size_t size, uint16_t phrase, const char* name)
 void Send_service_pin_request(int address, uint16_t code, uint8_t node_type, uint8_t flag)
 {
     if (address < 1 || address > 255) return;
+    // A write, download step or command awaiting its answer is left to finish (a value read
+    // or an earlier service-pin request is replaced).
+    if (node_request.busy != 0 && node_request.kind != 1) {
+        Show_phrase_msg(MPH_Operation_Failed);
+        return;
+    }
     static const uint8_t none = 0;
     // A read request: its answer or its time-out shows the result and binds the node's point.
-    Send_node_req(node_type, uint8_t(address), code, &none, 0, 0, 1, SERVICE_PIN_TIMEOUT, 0);
+    // One that did not go out has said why; nobody is asked to press the pin.
+    if (Send_node_req(node_type, uint8_t(address), code, &none, 0, 0, 1, SERVICE_PIN_TIMEOUT, 0) == 0) return;
     Read_device_name(address, node_type, flag);
     char text[MSGBOX_TEXT_MAX + 1];
     Phrase_with_name(text, sizeof text, MPH_Press_the_service_pin_located, line_value.text);

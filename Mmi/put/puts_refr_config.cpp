@@ -92,7 +92,13 @@ int Rack_id_position(char c)
 uint8_t Confirm_delete_suction_groups(uint8_t key)
 {
     if (key == '1') {
-        Gl_putval(pending_groups, refr_num_of_sctn_grps_per_rack, DIMLIST, &cur_dim);
+        // A deletion the store refuses is not done: it is told, and not audited.
+        if (Gl_putval(pending_groups, refr_num_of_sctn_grps_per_rack, DIMLIST, &cur_dim) != AOK) {
+            audit_mode = AUDIT_NONE;
+            Show_phrase_msg(MPH_Operation_Failed);
+            erase_messagebox = 1;
+            return 0;
+        }
         char text[AUDIT_VALUE_WIDTH + 12];
         std::snprintf(text, sizeof text, "%*d", AUDIT_VALUE_WIDTH, int(pending_groups));
         Audit_set_new_value_text(FPH_P12, text);
@@ -195,7 +201,11 @@ void Select_new_rack()
 
 void Put_modem_init_string()
 {
-    Gl_puts(line_value.text, comm_init_string, DIMLIST, &cur_dim);
+    // A string the store refuses is not the modem's: it is told, and the modem hears nothing.
+    if (Gl_puts(line_value.text, comm_init_string, DIMLIST, &cur_dim) != AOK) {
+        Show_phrase_msg(MPH_Operation_Failed);
+        return;
+    }
     Send_modem_notice();
 }
 

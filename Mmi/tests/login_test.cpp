@@ -75,6 +75,33 @@ TEST_F(LoginTest, CodeAndAccountLogInByTheFirstSlotHoldingBoth)
     }
 }
 
+// The last of a slot's 66 accounts logs in as that account.
+TEST_F(LoginTest, TheLastAccountOfASlotLogsIn)
+{
+    Db_putval(66, syst_acct_codes, 3, 66);
+    ASSERT_EQ(Run("key F2\nadvance 1\ntext 1234\nkey Enter\ntext 66\nkey Enter\nadvance 2\n"), 0);
+    EXPECT_EQ(Level(), 2);
+    EXPECT_EQ(Db_getval(syst_auth_acct_level, int(this_uconn)), 3 * 256 + 66);
+}
+
+// Logging out where view access is asked for closes the view again: the next user must give
+// the view code before any screen shows.
+TEST_F(LoginTest, LogoutClosesTheViewAccess)
+{
+    for (int enabled : {0, 1}) {
+        ASSERT_EQ(Db_putval(enabled, syst_auth_view_enable), AOK);
+        ASSERT_EQ(Db_putval(1, syst_auth_view_validated), AOK);
+        Db_putval(0, syst_auth_level, int(this_uconn));
+        screen_field f = Param_field(3, FT_IN, 0);
+        Set_global_v_fld(&f);
+        Put_auth_level_as_view_only();
+        Set_global_v_fld(nullptr);
+        EXPECT_EQ(Level(), 7) << enabled;
+        EXPECT_EQ(Db_getval(syst_auth_view_validated), enabled ? 0 : 1) << enabled;
+    }
+    ASSERT_EQ(Db_putval(0, syst_auth_view_enable), AOK);
+}
+
 TEST_F(LoginTest, ALoginIsRecordedInTheAuditUserTableAndTheRing)
 {
     const int next = Db_getval(audt_next_bnum);

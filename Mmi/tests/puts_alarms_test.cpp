@@ -9,6 +9,7 @@
 
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
+#include "Database/formats.h"
 #include "network/link_task.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
@@ -149,6 +150,128 @@ TEST_F(AlarmAndListPuts, ArgumentCellsOfTheDayOperator)
         const int byte = r.column >= 4 ? r.column : 4;
         EXPECT_EQ(Line(3)[size_t(byte)], r.want) << "column " << r.column << " value " << r.entered;
     }
+}
+
+// With bar and Celsius shown, the pressure (102), temperature (104) and temperature-difference
+// (108) operators store their value in tenths of psi and of Fahrenheit; other operators of
+// that range store the number as typed: 2.0 bar = 29.0 psi, 10.0 C = 50.0 F, a 5.0 C
+// difference = 9.0 F.
+TEST_F(AlarmAndListPuts, ValueCellStoresPsiAndFahrenheitTenths)
+{
+    ASSERT_EQ(Db_putval(UNIT_BAR, syst_mmiunits_pres), AOK);
+    ASSERT_EQ(Db_putval(UNIT_DEGC, syst_mmiunits_temp), AOK);
+    struct row {
+        uint8_t op;
+        float entered;
+        int16_t want;
+    } rows[] = {{102, 2.0f, 290}, {104, 10.0f, 500}, {108, 5.0f, 90}, {101, 2.0f, 20}};
+    for (const row& r : rows) {
+        Set_line(2, {r.op, 0, 7, 0, 0, 0, 0, 0});
+        At(2);
+        line.b = 3;
+        Enter_float(r.entered);
+        Put_calpt_cell();
+        EXPECT_EQ(Value_of(2), r.want) << "operator " << int(r.op);
+    }
+}
+
+// The value of a line whose operator has no value rule of its own is 0 or a code of the value
+// class; any other code is refused.
+TEST_F(AlarmAndListPuts, ValueCellOfAPlainOperatorTakesValueCodes)
+{
+    int operand = -1, other = -1;
+    for (int c = 1; c < CAL_ELEMENT_CODES; ++c) {
+        if (operand < 0 && ca_1st[size_t(c)].group == 3) operand = c;
+        if (other < 0 && ca_1st[size_t(c)].group != 3) other = c;
+    }
+    ASSERT_GT(operand, 0);
+    ASSERT_GT(other, 0);
+    struct row {
+        int entered, want;
+    } rows[] = {{operand, operand}, {other, 7}, {0, 0}};
+    for (const row& r : rows) {
+        Set_line(2, {110, 0, 7, 0, 0, 0, 0, 0});
+        At(2);
+        line.b = 3;
+        Enter_int(r.entered);
+        Put_calpt_cell();
+        EXPECT_EQ(Value_of(2), r.want) << "code " << r.entered;
+    }
+}
+
+// Arguments of a time-of-day line are bytes (0 to 255); those of other operators are 0 or a
+// code of the argument class. A stored argument ends the audit of the edit: the whole line is
+// written, and the screen's visit is audited once.
+TEST_F(AlarmAndListPuts, ArgumentCellsByOperator)
+{
+    int token = -1, not_token = -1;
+    for (int c = 1; c < CAL_ELEMENT_CODES; ++c) {
+        if (token < 0 && ca_1st[size_t(c)].group == 4) token = c;
+        if (not_token < 0 && ca_1st[size_t(c)].group != 4) not_token = c;
+    }
+    ASSERT_GT(token, 0);
+    ASSERT_GT(not_token, 0);
+    struct row {
+        const char* name;
+        uint8_t op;
+        int entered, want;
+    } rows[] = {
+        {"time of day takes 255", 114, 255, 255},
+        {"time of day refuses 256", 114, 256, 9},
+        {"a plain operator takes an argument code", 101, token, token},
+        {"a plain operator refuses another code", 101, not_token, 9},
+        {"a plain operator takes 0", 101, 0, 0},
+    };
+    for (const row& r : rows) {
+        Set_line(4, {r.op, 0, 0, 0, 9, 9, 9, 9});
+        At(4);
+        line.b = 5;
+        Enter_int(r.entered);
+        audit_mode = AUDIT_CHANGES;
+        Put_calpt_cell();
+        EXPECT_EQ(Line(4)[5], r.want) << r.name;
+        EXPECT_EQ(audit_mode, r.want == 9 ? AUDIT_CHANGES : AUDIT_NONE) << r.name;
+    }
+    audit_mode = AUDIT_NONE;
+}
+
+// The day operator's arguments run from 201 to 209; units 6 and 8 are stored as 5 and 7.
+TEST_F(AlarmAndListPuts, DayArgumentBoundsAndUnitPairs)
+{
+    for (const auto& [entered, want] : {std::pair{209, 209}, std::pair{210, 9}, std::pair{201, 201}}) {
+        Set_line(3, {121, 0, 0, 0, 9, 9, 9, 9});
+        At(3);
+        line.b = 6;
+        Enter_int(entered);
+        Put_calpt_cell();
+        EXPECT_EQ(Line(3)[6], want) << entered;
+    }
+    for (const auto& [entered, want] : {std::pair{6, 5}, std::pair{8, 7}}) {
+        ASSERT_EQ(Db_putval(0, cal_formula_units, POINT), AOK);
+        At(0);
+        line.pnum = cal_formula_units;
+        Enter_int(entered);
+        Put_calpt_val();
+        EXPECT_EQ(Db_getval(cal_formula_units, POINT), want) << entered;
+    }
+}
+
+// On a list of points the line's units go to the point the line shows (the list's first byte
+// is its length): line 2 of the list {5, 9} is point 9.
+TEST_F(AlarmAndListPuts, UnitsOnAListLineGoToItsPoint)
+{
+    ASSERT_EQ(Db_putval(2, list_mmi_bp, 1), AOK);
+    ASSERT_EQ(Db_putval(5, list_mmi_bp, 2), AOK);
+    ASSERT_EQ(Db_putval(9, list_mmi_bp, 3), AOK);
+    bdpt_list_len = 2;
+    ASSERT_EQ(Db_putval(0, cal_formula_units, 5), AOK);
+    ASSERT_EQ(Db_putval(0, cal_formula_units, 9), AOK);
+    At(2);
+    line.pnum = cal_formula_units;
+    Enter_int(8);
+    Put_calpt_val();
+    EXPECT_EQ(Db_getval(cal_formula_units, 9), 7);
+    EXPECT_EQ(Db_getval(cal_formula_units, 5), 0);
 }
 
 TEST_F(AlarmAndListPuts, UnitsEightAreStoredAsSeven)

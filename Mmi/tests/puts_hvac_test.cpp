@@ -214,6 +214,21 @@ TEST_F(HvacPuts, LineWriterStoresAndSendsOnlyMirroredScalars)
     }
 }
 
+// The last mirrored setting of a case controller (6254, object 254) is still sent.
+TEST_F(HvacPuts, LastMirroredCaseControllerSettingIsSent)
+{
+    Set(wk52_filter_value, 0);
+    Line(wk52_filter_value);
+    Enter(30);
+    Put(Put_521_fld);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].code, 255);
+    ASSERT_FALSE(sent[0].items.empty());
+    EXPECT_EQ(sent[0].items[0].first, 254);
+    Answer(0x20);
+    EXPECT_EQ(Db_getval(wk52_filter_value), 30);
+}
+
 // A QMC controller's settings are found in its type's object list: the item goes out under the
 // listed object id, and Start Defrost sends 1 whatever was typed. A setting the list does not
 // hold is neither stored nor sent; a case with no controller selected keeps the value here.
@@ -1163,6 +1178,56 @@ TEST_F(HvacPuts, MainSwitchSettingsGoTogether)
     EXPECT_EQ(sent[0].items, (std::vector<item>{{106, 0}, {107, 0}, {108, 1}, {109, 0}}));
 }
 
+// A case controller's defrost state line: the manual defrost typed as 3 goes to the controller
+// as its own code 4; the other states go as typed (no limit of concurrent defrosts is on).
+TEST_F(HvacPuts, CaseDefrostStateThreeIsSentAsFour)
+{
+    cur_dim.index[DIM_SG] = 1;
+    cur_dim.index[DIM_CT] = 1;
+    cur_dim.index[DIM_CA] = 1;
+    Set(rfct_type, 2, 1, 1);
+    Set(rfct_defr_auto_sched_enable, 0, 1);
+    const struct {
+        int32_t typed, sent;
+    } rows[] = {{3, 4}, {2, 2}, {1, 1}};
+    for (const auto& r : rows) {
+        node_request = {};
+        sent.clear();
+        Line(wk52_manual_def);
+        Enter(r.typed);
+        Put(Put_521_defrost_status);
+        ASSERT_EQ(sent.size(), 1u) << r.typed;
+        EXPECT_EQ(sent[0].items, (std::vector<item>{{wk52_manual_def - 6000, r.sent}})) << r.typed;
+    }
+}
+
+// Who receives the main-switch settings: the controller's group goes by the group id of its
+// point as sub-address, all controllers by 255.
+TEST_F(HvacPuts, MainSwitchSettingsGoToTheChosenReceivers)
+{
+    Set(octl_group_id, 6, BPINDEX, QRC_SLOT);
+    const struct {
+        int32_t receivers;
+        int sub;
+    } rows[] = {{1, 6}, {2, 255}};
+    for (const auto& r : rows) {
+        node_request = {};
+        sent.clear();
+        Set(wk52_dummy, r.receivers);
+        Set(wk52_mainswitch_lite, 0);
+        Line(wk52_mainswitch_lite, 2);
+        Enter(1);
+        Put(Enable_or_disable_shutdown);
+        ASSERT_EQ(sent.size(), 1u) << r.receivers;
+        EXPECT_EQ(sent[0].dst & 0xFF, QRC_NODE) << r.receivers;
+        EXPECT_EQ(sent[0].sub, r.sub) << r.receivers;
+        EXPECT_EQ(sent[0].items, (std::vector<item>{{106, 0}, {107, 1}, {108, 0}, {109, 0}})) << r.receivers;
+        Answer(0x20);
+        EXPECT_EQ(Db_getval(wk52_mainswitch_lite), 1) << r.receivers;
+    }
+    Set(wk52_dummy, 0);
+}
+
 // A case with no controller at its address: the setting is refused in words and the line keeps
 // what it showed.
 TEST_F(HvacPuts, MainSwitchSettingWithNoControllerIsNotKept)
@@ -1174,6 +1239,59 @@ TEST_F(HvacPuts, MainSwitchSettingWithNoControllerIsNotKept)
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(Message().substr(0, 16), "Operation Failed");
     EXPECT_EQ(Db_getval(wk52_mainswitch_fan), 0);
+}
+
+// A main-switch setting is kept, and audited, only once the controller took it: a controller
+// that refuses it, a field network that is down, or a write still awaiting its answer leave the
+// setting as it was, and the last two send nothing and say so.
+TEST_F(HvacPuts, MainSwitchSettingIsKeptOnlyOnceTheControllerTookIt)
+{
+    const struct {
+        const char* name;
+        int answer;  // the controller's answer, -1: nothing may go out
+        bool kept;
+    } ways[] = {
+        {"taken", 0x20, true},
+        {"refused by the controller", 0x22, false},
+        {"field network down", -1, false},
+        {"a write awaited", -1, false},
+    };
+    const int32_t network = Db_getval(syst_io_network_status);
+    for (const auto& w : ways) {
+        node_request = {};
+        sent.clear();
+        const bool awaited = std::strcmp(w.name, "a write awaited") == 0;
+        if (awaited) {
+            Line(wk52_defrost_run_today);
+            Enter(3);
+            Put(Put_521_fld);
+            ASSERT_EQ(sent.size(), 1u) << w.name;
+            sent.clear();
+        }
+        if (std::strcmp(w.name, "field network down") == 0) Set(syst_io_network_status, 0);
+        Set(wk52_mainswitch_antisw, 0);
+        const uint16_t entries = Audit_last_entry();
+        msg_line.text[0] = 0;
+        Line(wk52_mainswitch_antisw, 4);
+        Enter(1);
+        audit_mode = AUDIT_FORCED;
+        Put(Enable_or_disable_shutdown);
+        if (w.answer < 0) {
+            EXPECT_TRUE(sent.empty()) << w.name;
+            if (awaited) EXPECT_EQ(Message(), "Operation Failed") << w.name;
+            else EXPECT_FALSE(Message().empty()) << w.name;
+        } else {
+            ASSERT_EQ(sent.size(), 1u) << w.name;
+            EXPECT_EQ(sent[0].items, (std::vector<item>{{106, 0}, {107, 0}, {108, 0}, {109, 1}})) << w.name;
+            EXPECT_EQ(Db_getval(wk52_mainswitch_antisw), 0) << w.name << ": nothing is kept before the answer";
+            EXPECT_EQ(Audit_last_entry(), entries) << w.name << ": audited only once taken";
+            Answer(uint8_t(w.answer));
+        }
+        EXPECT_EQ(Db_getval(wk52_mainswitch_antisw), w.kept ? 1 : 0) << w.name;
+        if (w.kept) EXPECT_NE(Audit_last_entry(), entries) << w.name;
+        else EXPECT_EQ(Audit_last_entry(), entries) << w.name;
+        Set(syst_io_network_status, network);
+    }
 }
 
 TEST_F(HvacPuts, CaseAlarmLimitsInMinutes)
@@ -1196,6 +1314,27 @@ TEST_F(HvacPuts, CaseAlarmLimitsInMinutes)
     EXPECT_EQ(sent[0].items[0].first, 41);
     EXPECT_EQ(sent[0].items[1], (item{44, 120})) << "two hours";
     EXPECT_EQ(sent[0].items[2], (item{39, 1}));
+}
+
+// Sending the alarm limits while a setting's write awaits its answer is refused: the write's
+// answer still keeps the setting it carried.
+TEST_F(HvacPuts, CaseAlarmLimitsWaitForTheWriteBeforeThem)
+{
+    Set(list_bpindex, QRC_SLOT, 1);
+    Set(alma_lo_case_temp, 65535, BPINDEX, QRC_SLOT);
+    Set(alma_hi_case_temp, 65535, BPINDEX, QRC_SLOT);
+    Set(wk52_defrost_run_today, 0);
+    Line(wk52_defrost_run_today);
+    Enter(3);
+    Put(Put_521_fld);
+    ASSERT_EQ(sent.size(), 1u);
+    sent.clear();
+    msg_line.text[0] = 0;
+    Put(Send_52x_alarm_data);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(Message(), "Operation Failed");
+    Answer(0x20);
+    EXPECT_EQ(Db_getval(wk52_defrost_run_today), 3);
 }
 
 // The rooftop screens through their lines, for the second of two units, whose controller is

@@ -254,6 +254,42 @@ TEST_F(NodePuts, RooftopDamperCodeByMethodAndVersion)
     }
 }
 
+// The modem task hears of a changed initialisation string only when it was stored: a string
+// the store refuses leaves the modem as it was, and the message line says so.
+TEST_F(NodePuts, ModemHearsOnlyOfAStoredInitString)
+{
+    static int notices = 0;
+    notices = 0;
+    ASSERT_TRUE(Set_task_entry(modemid, [](task_msg* m) {
+        if (Msg_code(m) == 845) ++notices;
+        Release_buffer(m, 0);
+    }));
+    cur_dim.index[DIM_MB] = 2;
+    ASSERT_EQ(Db_puts("ATZ", comm_init_string, 2), AOK);
+    screen_field f = Param_field(5, FT_IN, comm_init_string);
+    Set_global_v_fld(&f);
+    const int pidx = Db_pidx(comm_init_string);
+    for (bool refused : {true, false}) {
+        notices = 0;
+        msg_line.text[0] = 0;
+        db_change_hook_override[pidx] = refused ? param_change_hook([](param_change_ctx*) { return int(VAL); }) : nullptr;
+        Reset_line_value();
+        line_value.kind = LINE_KIND_TEXT;
+        std::strcpy(line_value.text, "AT&F");
+        Put_modem_init_string();
+        Run_queued_tasks();
+        char stored[40] = {};
+        Db_gets(stored, comm_init_string, 2);
+        EXPECT_STREQ(stored, refused ? "ATZ" : "AT&F") << refused;
+        EXPECT_EQ(notices, refused ? 0 : 1) << refused;
+        if (refused) {
+            EXPECT_EQ(Message(), "Operation Failed");
+        }
+    }
+    db_change_hook_override[pidx] = nullptr;
+    Set_global_v_fld(nullptr);
+}
+
 TEST_F(NodePuts, ServicePinOfACompressorDrive)
 {
     ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_vfx_comp, 2, 9), AOK);
@@ -297,6 +333,46 @@ TEST_F(NodePuts, ServicePinAddressesAndCodes)
         EXPECT_EQ(sent[0].dst, this_38_addr * 256 + r.address) << r.name;
         EXPECT_TRUE(Box_shows("Press the service pin")) << r.name;
     }
+}
+
+// A service-pin request that cannot go out does not ask the user to press the pin: with the
+// field network down it says so, and while a write awaits the controller's answer the request
+// is refused and the write is left to finish.
+TEST_F(NodePuts, ServicePinNotSentAsksNothing)
+{
+    const struct {
+        const char* name;
+        int32_t network;
+        bool busy;
+        const char* message;
+    } ways[] = {
+        {"field network down", 0, false, "I/O network not running: not sent"},
+        {"another request awaited", 255, true, "Operation Failed"},
+    };
+    cur_dim.index[DIM_EM] = 4;
+    for (const auto& w : ways) {
+        sent.clear();
+        draw_messagebox = 0;
+        node_request = {};
+        if (w.busy) {
+            node_request.busy = 1;
+            node_request.sequence = 77;
+            node_request.msg_code = 255;
+            node_request.kind = 3;  // a setting's write
+        }
+        ASSERT_EQ(Db_putval(w.network, syst_io_network_status), AOK);
+        msg_line.text[0] = 0;
+        Show_pin_msg_emon();
+        Run_queued_tasks();
+        EXPECT_TRUE(sent.empty()) << w.name;
+        EXPECT_FALSE(Box_shows("Press the service pin")) << w.name;
+        EXPECT_EQ(Message(), w.message) << w.name;
+        if (w.busy) {
+            EXPECT_EQ(node_request.sequence, 77) << w.name << ": the awaited request is kept";
+            EXPECT_EQ(node_request.msg_code, 255) << w.name;
+        }
+    }
+    ASSERT_EQ(Db_putval(255, syst_io_network_status), AOK);
 }
 
 // An address parameter names the board-point slot of the node's point; the request goes to the

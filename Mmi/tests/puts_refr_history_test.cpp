@@ -187,6 +187,43 @@ TEST_F(RefrHistoryPuts, DeletingSuctionGroupsAsksFirst)
     }
 }
 
+// A deletion the store refuses is neither done nor audited, and the message line says so.
+TEST_F(RefrHistoryPuts, ARefusedDeletionOfSuctionGroupsIsNotAudited)
+{
+    cur_dim.index[DIM_RK] = 1;
+    ASSERT_EQ(Db_putval(3, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    Message_box(0, nullptr, nullptr, nullptr);
+    erase_messagebox = 0;
+    const int pidx = Db_pidx(refr_num_of_sctn_grps_per_rack);
+    db_change_hook_override[pidx] = [](param_change_ctx*) { return int(VAL); };
+    msg_line.text[0] = 0;
+    Run_member(Save_num_suction_groups, 0, refr_num_of_sctn_grps_per_rack);
+    ASSERT_TRUE(draw_messagebox);
+    msg_box.key_callback('1');
+    db_change_hook_override[pidx] = nullptr;
+    EXPECT_EQ(Db_getval(refr_num_of_sctn_grps_per_rack, 1), 3);
+    EXPECT_EQ(audit_mode, AUDIT_NONE);
+    EXPECT_NE(std::string(msg_line.text), "");
+    EXPECT_NE(erase_messagebox, 0) << "the question is answered";
+    Message_box(0, nullptr, nullptr, nullptr);
+}
+
+// The light schedule count of a case controller: with none, the page-forward key has no
+// schedule page to go on to; with schedules it keeps the screen's next page.
+TEST_F(RefrHistoryPuts, CaseLightScheduleCountEndsThePagesWhenNone)
+{
+    cur_dim.index[DIM_SG] = 1;
+    cur_dim.index[DIM_CT] = 2;
+    cur_dim.index[DIM_CA] = 3;
+    for (int32_t count : {2, 0}) {
+        screen_copy.next_page = SCN_01_1040;
+        Run_member(Put_521_lite_scheds, count, rf52_lite_num_of_scheds);
+        EXPECT_EQ(Db_getval(rf52_lite_num_of_scheds, 1, 2, 3), count);
+        EXPECT_EQ(screen_copy.next_page, count == 0 ? 0 : SCN_01_1040) << count;
+    }
+    screen_copy.next_page = 0;
+}
+
 // More groups, or as many, are stored at once.
 TEST_F(RefrHistoryPuts, RaisingTheGroupCountAsksNothing)
 {
