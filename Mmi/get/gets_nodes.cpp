@@ -601,9 +601,12 @@ void Get_sram_version()
     Set_text(v.text);
 }
 
+// User Accounts pages the accounts of the seven users, a column each (flds_per_page a page):
+// the page of the last account leads on to none.
 void Get_account_code()
 {
     const int o = O();
+    Cut_next_page_at_end(int(flds_per_page), dim_table[DIM_ACCTC].count);
     Set_int(int32_t(Db_getval(syst_acct_codes, o / 10, o % 10 + int(Get_page_index()) * int(flds_per_page))));
 }
 

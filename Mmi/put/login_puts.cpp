@@ -11,6 +11,7 @@
 #include "Database/db_access.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/editor.h"
 #include "Mmi/history.h"
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
@@ -148,7 +149,10 @@ void Put_account_code()
     const int o = global_v_fld ? global_v_fld->o : 0;
     const int32_t v = line_value.value;
     // The first account of user 1 is never cleared, so a supervisor account always remains.
-    if (v == 0 && Get_page_index() == 0 && o == 11) return;
+    if (v == 0 && Get_page_index() == 0 && o == 11) {
+        Refuse_entry();
+        return;
+    }
     // The number as typed: the database refuses one outside the accounts' range (and the
     // message line says why), where its low byte alone would have stored another account.
     Gl_putval(v, syst_acct_codes, o / 10, o % 10 + Get_page_index() * flds_per_page);

@@ -185,7 +185,7 @@ TEST_F(AccessWalks, CodesAndAccountsOutOfTheirRangesAreRefused)
     EXPECT_EQ(Db_getval(syst_auth_codes, 2), 97531);
 
     const int32_t account = Db_getval(syst_acct_codes, 1, 2);
-    ASSERT_EQ(Run("show 02-1143\nselect row 4 16\nkey Right\ntext 200\nkey Enter\n"), 0);
+    ASSERT_EQ(Run("show 02-1143\nselect row 5 14\nkey Right\ntext 200\nkey Enter\n"), 0);
     EXPECT_EQ(Db_getval(syst_acct_codes, 1, 2), account);
     EXPECT_NE(Message().find("99"), std::string::npos) << Message();
     ASSERT_EQ(Run("text 45\nkey Enter\n"), 0);

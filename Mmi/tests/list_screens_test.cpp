@@ -57,6 +57,8 @@ const known rows_known[] = {
     {SCN_07_0155, "misc points"}, {SCN_07_0163, "misc points"},
     {SCN_11_0802, "misc points"}, {SCN_11_0803, "misc points"},
     {SCN_11_0501, "Calculations (misc): eight rows for a page of fourteen"},
+    {SCN_02_1143, "User Accounts: a row for each user, a column for each of the six accounts a page (item "
+                  "user x 10 + column)"},
 };
 
 // Paged screens that name no next page.
