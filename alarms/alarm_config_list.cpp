@@ -291,8 +291,10 @@ void Hvac_rows(int u)
         Add(56, Db_getval(hvac_zone_temp, u, z), u, z);
         Add(55, Db_getval(hvac_zone_temp, u, z), u, z);
     }
+    // The inside humidity sensors are the site's: their alarm is raised and set by sensor number
+    // alone, the same on every unit's list.
     for (int h = 1; h <= Db_getval(hvac_num_humi_sensors) && h <= 5; ++h)
-        Add(57, Db_getval(glob_inside_humidity, h), u, h);
+        Add(57, Db_getval(glob_inside_humidity, h), h);
     for (int s = 1; s <= Db_getval(hvac_num_supp_sensors, u) && s <= 5; ++s)
         Add(60, Db_getval(hvac_supply_air_snsr, u, s), u, s);
     if (Db_getval(hvdh_type, u) == 2) {

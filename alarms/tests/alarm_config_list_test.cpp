@@ -121,6 +121,26 @@ TEST_F(AlarmConfigList, DeviceEquipmentAndUnitClassesListTheirRows)
     EXPECT_EQ(Types(), (std::vector<int>{37, 33, 32, 35, 34, 25, 165, 30, 29, 139, 31, 36, 24, 26, 27}));
 }
 
+// The site's inside humidity sensors raise their high humidity alarm by sensor number alone, so
+// the row of each on an air handler's list stands at the sensor's index, whichever unit's list
+// it is: on unit 3's list, sensor 2 (on point 14) links the entry its setting names at index 2.
+TEST_F(AlarmConfigList, HumidityRowsStandAtTheSensorNotTheUnit)
+{
+    cur_dim.index[DIM_AH] = 3;
+    Db_putval(3, list_dim1);
+    Db_putval(2, hvac_num_humi_sensors);
+    Db_putval(13, glob_inside_humidity, 1);
+    Db_putval(14, glob_inside_humidity, 2);
+    Db_putval(11, list_class);
+    Build_alarm_cfg_list();
+    std::vector<std::string> humidity;
+    for (int r = 0; r < Db_getval(list_count); ++r)
+        if (Row(list_lkup, r) == 57)
+            humidity.push_back(std::to_string(Row(list_bpindex, r)) + " " + std::to_string(Row(list_arg1, r)) + "," +
+                               std::to_string(Row(list_arg2, r)) + "," + std::to_string(Row(list_arg3, r)));
+    EXPECT_EQ(humidity, (std::vector<std::string>{"13 1,0,0", "14 2,0,0"}));
+}
+
 // The rows of a case sensor, a subcooler, a rooftop unit and the leak detectors, each with its
 // type, point and indexes, worked from the class table on a site where no two numbers agree:
 // - case sensor at point 7 of suction group 2, circuit 3, case 4 (another sensor, point 8, on
