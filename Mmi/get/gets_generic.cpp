@@ -536,6 +536,9 @@ bool List_row_args(int row, uint16_t pnum, int (&args)[3])
     args[0] = int(Db_getval(list_arg1, row));
     args[1] = int(Db_getval(list_arg2, row));
     args[2] = int(Db_getval(list_arg3, row));
+    // A rack's parameter is the row's rack: the first index of a row is its own kind's (a
+    // suction group, an air handler, a sensor), and a row of no rack has none.
+    if (pdef[pidx].dim_count == 1 && pdef[pidx].dim_ids[0] == DIM_RK) args[0] = int(Db_getval(list_rack, row));
     const int needed = pdef[pidx].dim_count > 0 ? pdef[pidx].dim_count : 1;
     for (int i = 0; i < 3 && i < needed; ++i)
         if (args[i] <= 0) return false;

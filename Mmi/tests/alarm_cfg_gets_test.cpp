@@ -447,6 +447,29 @@ TEST_F(AlarmCfgGets, PointAddressAndUnitOfARow)
     EXPECT_STREQ(line_value.text, "Cyc");
 }
 
+// The rack line under a configured alarm reads the rack of the row, not its first index (a
+// suction group, an air handler or a sensor by the row's kind): row 1, a suction group's alarm
+// at group 4 of rack 3, shows rack 3's id; row 2, an air handler's (unit 20, no rack), nothing.
+TEST_F(AlarmCfgGets, RackLineShowsTheRowsRack)
+{
+    ASSERT_EQ(Db_puts("D", refr_racks_id, 4), AOK);
+    ASSERT_EQ(Db_puts("C", refr_racks_id, 3), AOK);
+    ASSERT_EQ(Db_putval(4, list_arg1, 1), AOK);
+    ASSERT_EQ(Db_putval(3, list_rack, 1), AOK);
+    ASSERT_EQ(Db_putval(20, list_arg1, 2), AOK);
+    ASSERT_EQ(Db_putval(0, list_rack, 2), AOK);
+    const struct {
+        uint16_t o;
+        const char* text;
+    } rows[] = {{1, "C"}, {2, ""}};
+    for (const auto& r : rows) {
+        At(r.o);
+        line.pnum = refr_racks_id;
+        Serve(Get_list_fld_via_args);
+        EXPECT_STREQ(line_value.text, r.text) << "row " << r.o;
+    }
+}
+
 }  // namespace
 
 }  // namespace alarm_cfg_gets_test_file
