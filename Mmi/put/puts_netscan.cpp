@@ -21,6 +21,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "ids/field_phrases.h"
+#include "ids/message_phrases.h"
 #include "network/network.h"
 #include "text/phrases.h"
 
@@ -125,12 +126,19 @@ void Set_snmp_qmc_host()
     name[sizeof name - 1] = 0;
     const int row = std::clamp(int(Db_getval(smgt_qmc_show_idx)), 1, SCAN_ROWS);
     const uint32_t ip = uint32_t(Db_getval(smgt_qmc_detected_ip, row, 1));
-    if (Resolve_snmp_host(0, name, HOST_NAME_KIND, MMI_SOURCE_TASK, ip) == 0)
+    // Each refusal says its own reason: a name another host has, one too long with the domain,
+    // or a request that could not go out.
+    const int sent = Resolve_snmp_host(0, name, HOST_NAME_KIND, MMI_SOURCE_TASK, ip);
+    if (sent == 0)
         Box_text(box_text, sizeof box_text,
                  {{0, FPH_Reconfig_QMC_hostname}, {0, FPH_Please_wait_several_seconds},
                   {0, FPH_Then_retrieve_the_new_name}});
     else
-        Box_text(box_text, sizeof box_text, {{0, FPH_Duplicated_hostname_found}, {0, FPH_Action_aborted}});
+        Box_text(box_text, sizeof box_text,
+                 {{0, sent == HOST_IN_USE    ? FPH_Duplicated_hostname_found
+                      : sent == HOST_TOO_LONG ? FPH_Invalid_Greater_than_max
+                                              : MPH_Operation_Failed},
+                  {0, FPH_Action_aborted}});
     Message_box(SELF_CLOSING_BOX, nullptr, box_text, nullptr);
 }
 

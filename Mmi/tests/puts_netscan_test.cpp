@@ -179,6 +179,15 @@ TEST_F(NetScan, HostNameAnswers)
     Set_snmp_qmc_host();
     EXPECT_EQ(std::string(msg_box.text), "Duplicated hostname found\nAction aborted!");
     Host_name_resolves = nullptr;
+    // A name too long with the site's domain (49 characters at most) is refused as such.
+    char domain[41] = {};
+    Db_gets(domain, ethe_domain_name_stack);
+    ASSERT_EQ(Db_puts(std::string(40, 'd').c_str(), ethe_domain_name_stack), AOK);
+    std::strcpy(line_value.text, "qmc5-in-the-east-wing");
+    Set_snmp_qmc_host();
+    EXPECT_EQ(std::string(msg_box.text), "Invalid: Greater than max.\nAction aborted!");
+    ASSERT_EQ(Db_puts(domain, ethe_domain_name_stack), AOK);
+    std::strcpy(line_value.text, "qmc5");
     Set_snmp_qmc_host();
     EXPECT_EQ(std::string(msg_box.text), "Reconfig QMC hostname ... \nPlease wait several seconds \nthen retrieve the new name!");
 }

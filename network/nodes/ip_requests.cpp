@@ -77,13 +77,13 @@ int Resolve_snmp_host(int, const char* name, uint8_t kind, uint16_t source_task,
     if (n < 0 || n >= HOST_NAME_BUF) {
         // A cut name would ask for another host than the one entered.
         PcPrintf("ERROR: host name \"%.49s\" with its domain is longer than %d characters\n", name, HOST_NAME_BUF - 1);
-        return -1;
+        return HOST_TOO_LONG;
     }
-    if (Host_name_resolves && Host_name_resolves(full)) return -1;
+    if (Host_name_resolves && Host_name_resolves(full)) return HOST_IN_USE;
     const size_t name_len = kind == 1 ? std::strlen(name) : 0;
-    if (6 + name_len + 1 > size_t(TASK_MSG_MAX_PAYLOAD)) return -1;
+    if (6 + name_len + 1 > size_t(TASK_MSG_MAX_PAYLOAD)) return HOST_TOO_LONG;
     task_msg* msg = Header(source_task, SMGH_TASK_ID, 3);
-    if (!msg) return -1;
+    if (!msg) return HOST_NOT_SENT;
     uint8_t* p = Msg_payload(msg);
     p[0] = SUB_HOST_NAME;
     p[1] = kind;

@@ -20,7 +20,9 @@ extern bool (*Host_name_resolves)(const char* name);
 inline constexpr uint16_t SMGH_TASK_ID = 231;
 inline constexpr int HOST_NAME_BUF = 50;
 
-// Asks SMGH to resolve name (kind 1 carries it) for `address`; 0 sent, -1 when nothing is sent
-// (the name resolves here, does not fit, or no buffer).
+// Asks SMGH to resolve name (kind 1 carries it) for `address`; 0 sent, or why nothing is sent:
+// the name resolves here (another host has it), it does not fit with its domain, or no message
+// buffer is free.
+inline constexpr int HOST_IN_USE = -1, HOST_TOO_LONG = -2, HOST_NOT_SENT = -3;
 int Resolve_snmp_host(int unused, const char* name, uint8_t kind, uint16_t source_task,
                       uint32_t address);

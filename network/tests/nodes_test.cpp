@@ -1424,7 +1424,7 @@ TEST_F(Nodes, IpServiceRequestsCarryTheirPayloads)
 
     Host_name_resolves = [](const char* n) { return std::strcmp(n, "qmc1.example.net") == 0; };
     EXPECT_EQ(Resolve_snmp_host(0, "qmc1", 1, 201, 1), -1) << "resolves here";
-    EXPECT_EQ(Resolve_snmp_host(0, std::string(45, 'x').c_str(), 1, 201, 1), -1) << "does not fit 49";
+    EXPECT_EQ(Resolve_snmp_host(0, std::string(45, 'x').c_str(), 1, 201, 1), HOST_TOO_LONG) << "does not fit 49";
 }
 
 // Both requests go out as kind-0 messages with option 2 and sub-address 0, and carry the
