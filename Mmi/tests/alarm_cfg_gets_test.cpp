@@ -470,6 +470,94 @@ TEST_F(AlarmCfgGets, RackLineShowsTheRowsRack)
     }
 }
 
+// The evaporator name of a row by its type: a sensor's name, a circuit output's name with its
+// last letter blanked (trailing blanks kept), a case controller's name; nothing above type 5.
+TEST_F(AlarmCfgGets, EvaporatorNameOfARowByItsType)
+{
+    ASSERT_EQ(Db_puts("Case temp 4", anlg_name, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_puts("Bakery 2", octl_name, BPINDEX, 9), AOK);
+    const struct {
+        const char* name;
+        int type, bpindex, arg1;
+        const char* digital;  // name of the circuit's first output, when the row reads it
+        const char* expected;
+    } cases[] = {
+        {"sensor", 0, 6, 0, nullptr, "Case temp 4"},
+        {"circuit output", 1, 0, 3, "Defrost 1A", "Defrost 1 "},
+        {"output with trailing blanks", 1, 0, 3, "Fan B  ", "Fan    "},
+        {"case controller", 3, 9, 0, nullptr, "Bakery 2"},
+        {"above 5", 6, 9, 0, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        if (c.digital) {
+            if (Db_getval(rfsc_outp, c.arg1, 1) == 0) {
+                ASSERT_EQ(Db_putval(BP_ALLOCATE, rfsc_outp, c.arg1, 1), AOK) << c.name;
+                // An address, board 3 point 5, so that the reference reads as a point.
+                const point_type_def& t = point_type_rec[pdef[Db_pidx(rfsc_outp)].point_type];
+                const int slot = int(Db_getval(rfsc_outp, c.arg1, 1));
+                ASSERT_EQ(Db_putval(305, t.pnum[0], BPINDEX, slot), AOK) << c.name;
+            }
+            const int out = int(Db_checkbp(rfsc_outp, c.arg1, 1));
+            ASSERT_GT(out, 0) << c.name;
+            ASSERT_EQ(Db_puts(c.digital, digi_name, BPINDEX, out), AOK) << c.name;
+        }
+        ASSERT_EQ(Db_putval(c.type, list_type, 1), AOK) << c.name;
+        ASSERT_EQ(Db_putval(c.bpindex, list_bpindex, 1), AOK) << c.name;
+        ASSERT_EQ(Db_putval(c.arg1, list_arg1, 1), AOK) << c.name;
+        At(1, 1, 3);
+        Serve(Get_alarm_evap_cnfg_name);
+        EXPECT_STREQ(line_value.text, c.expected) << c.name;
+    }
+}
+
+// A leak zone's alarm names the zone of its detector (first index) and zone (second index);
+// the same type on another list's class names its point, here none.
+TEST_F(AlarmCfgGets, LeakZoneAlarmNamesItsZone)
+{
+    ASSERT_EQ(Db_puts("Zone Freezer", glob_zone_name, 2, 3), AOK);
+    ASSERT_EQ(Db_putval(182, list_lkup, 1), AOK);
+    ASSERT_EQ(Db_putval(0, list_bpindex, 1), AOK);
+    ASSERT_EQ(Db_putval(2, list_arg1, 1), AOK);
+    ASSERT_EQ(Db_putval(3, list_arg2, 1), AOK);
+    const struct {
+        int cls;
+        const char* expected;
+    } cases[] = {{23, "Zone Freezer"}, {27, ""}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.cls, list_class), AOK);
+        At(1, 1, 3);
+        Serve(Get_alarm_cfg_point_name);
+        EXPECT_STREQ(line_value.text, c.expected) << c.cls;
+    }
+}
+
+// The unit beside a set point: an air handler's temperature row shows the temperature unit
+// (not the pressure unit); a meter list shows the meter unit of the alarm type (amps, kWh),
+// which a row on another list, without a point, does not.
+TEST_F(AlarmCfgGets, SetPointUnitOfHvacTemperatureAndMeterRows)
+{
+    const std::string temperature = Get_list_text(LIS_UNITS, Fmt_unit_select(18));
+    ASSERT_NE(temperature, std::string(Get_list_text(LIS_UNITS, Fmt_unit_select(17))));
+    const struct {
+        int cls, kind, type;
+        std::string expected;
+    } cases[] = {
+        {11, 12, ANALOG_TYPE, temperature},
+        {27, 0, 213, "Amp"},
+        {27, 0, 221, "kWh"},
+        {13, 0, 213, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.cls, list_class), AOK);
+        ASSERT_EQ(Db_putval(c.kind, list_nodetype, 1), AOK);
+        ASSERT_EQ(Db_putval(c.type, list_lkup, 1), AOK);
+        ASSERT_EQ(Db_putval(0, list_bpindex, 1), AOK);
+        At(1);
+        Serve(Get_alarm_cfg_sensor_unit);
+        EXPECT_EQ(std::string(line_value.text), c.expected) << c.cls << " " << c.type;
+    }
+}
+
 }  // namespace
 
 }  // namespace alarm_cfg_gets_test_file
