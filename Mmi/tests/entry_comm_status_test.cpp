@@ -169,6 +169,37 @@ TEST_F(CommStatusLists, ReceivedPoints)
     EXPECT_EQ(Listed(), (std::vector<entry>{{1, 3, 0, 2}, {2, 0, 0, 4}}));
 }
 
+// Received board points cover 95 boards of up to 16 SI channels with legacy I/O boards, else 99
+// boards of 8 channels: received RO points on boards 95 and 96 (channel 2) and an SI point on
+// board 10, channel 12.
+TEST_F(CommStatusLists, ReceivedPointsOfLegacyBoards)
+{
+    for (int board : {95, 96}) {
+        Count(1, 1, board, 2);
+        Count(2, 1, board, 1);
+        const int bpidx = board == 95 ? 5 : 6;
+        ASSERT_EQ(Db_putval(bpidx, dbsy_digi_ro_bp_index, board, 2), AOK);
+        ASSERT_EQ(Db_putval(2, digi_bcast, BPINDEX, bpidx), AOK);
+    }
+    Count(1, 2, 10, 2);
+    Count(2, 2, 10, 1);
+    ASSERT_EQ(Db_putval(7, dbsy_anlg_si_bp_index, 10, 12), AOK);
+    ASSERT_EQ(Db_putval(2, anlg_bcast, BPINDEX, 7), AOK);
+    const struct {
+        int legacy;
+        std::vector<entry> listed;
+    } cases[] = {
+        {1, {{1, 95, 0, 2}, {2, 10, 0, 12}}},
+        {0, {{1, 95, 0, 2}, {1, 96, 0, 2}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.legacy, uwjo_legacy_iotype), AOK) << c.legacy;
+        bdpt_list_len = 0;
+        Init_receive_point_comm_status();
+        EXPECT_EQ(Listed(), c.listed) << "legacy " << c.legacy;
+    }
+}
+
 TEST_F(CommStatusLists, VersionClearAndPendingRooftopDownload)
 {
     ASSERT_EQ(Db_puts("QRC v1.20", octl_qrc52x_rtc_version, BPINDEX, 3), AOK);
