@@ -471,6 +471,24 @@ TEST_F(GnService, MuntersFanOnTheServiceScreenGoesToTheHvacUnit)
     Db_putval(BP_FREE, hvgn_addr, 2);
 }
 
+// Clearing a Munters fault writes 1 to the unit's fault parameter 35, counted from 0 as the fan's
+// parameter 28 is (entry 36 of the selected description, number 135 here), and nothing else.
+TEST_F(GnService, MuntersFaultClearWritesTheFaultParameter)
+{
+    device_slot& d = *Device_slot(1);
+    d.par_count = 40;
+    for (int i = 20; i < 40; ++i) {
+        d.par_number[i] = uint16_t(100 + i);
+        d.par_access[i] = 'W';
+        d.par_type[i] = 'I';
+        d.par_max[i] = 1;
+    }
+    Serve(Clear_munter_fault, 0);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].param, 36);
+    EXPECT_EQ(writes[0].value, 1);
+}
+
 }  // namespace
 
 }  // namespace puts_gn_service_test_file
