@@ -425,6 +425,30 @@ TEST_F(NodePuts, ServicePinRequestsGoToTheNodesAddressNotItsSlot)
     Set_global_v_fld(nullptr);
 }
 
+// The service-pin box of a generic HVAC device names the HVAC unit it serves (unit 2), not the
+// generic node that the case selection (group 1, circuit 1, case 1) holds.
+TEST_F(NodePuts, ServicePinOfAGenericHvacDeviceNamesTheUnit)
+{
+    const uint16_t bp_num = point_type_rec[16].pnum[0];
+    ASSERT_EQ(Db_putval(0, bp_num, BPINDEX, 10), AOK);
+    ASSERT_EQ(Db_putval(16, bp_num, BPINDEX, 10), AOK);
+    ASSERT_EQ(Db_putval(10, hvgn_addr, 2), AOK);
+    ASSERT_EQ(Db_puts("Roof North", hvac_unit_name, 2), AOK);
+    ASSERT_EQ(Db_puts("Gen Node 10", octl_name, BPINDEX, 10), AOK);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfgn_addr, 1, 1, 1), AOK);
+    const int evap = int(Db_getval(rfgn_addr, 1, 1, 1));
+    ASSERT_GT(evap, 0);
+    ASSERT_NE(evap, 10);
+    ASSERT_EQ(Db_puts("Case Node", octl_name, BPINDEX, evap), AOK);
+    cur_dim = dimension_list{};
+    for (int dim : {DIM_SG, DIM_CT, DIM_CA}) cur_dim.index[dim] = 1;
+    cur_dim.index[DIM_AH] = 2;
+    Show_pin_msg_hvac_gn();
+    Run_queued_tasks();
+    EXPECT_TRUE(Box_shows("Press the service pin")) << msg_box.text;
+    EXPECT_TRUE(Box_shows("Roof North")) << msg_box.text;
+}
+
 TEST_F(NodePuts, QmcUploadAsksForItsValuesInOrder)
 {
     ASSERT_EQ(Db_putval(40, rfqm_addr, 1, 2, 3), AOK);
