@@ -449,6 +449,44 @@ TEST_F(NodePuts, ServicePinOfAGenericHvacDeviceNamesTheUnit)
     EXPECT_TRUE(Box_shows("Roof North")) << msg_box.text;
 }
 
+// A Carrier unit's command line sends its item as the value, with request kind 2 for item 1 and
+// 3 for item 2, and says "Operation Successful"; another line sends nothing.
+TEST_F(NodePuts, CarrierCommandKindsByItem)
+{
+    const uint16_t bp_num = point_type_rec[15].pnum[0];
+    ASSERT_EQ(Db_putval(0, bp_num, BPINDEX, 8), AOK);
+    ASSERT_EQ(Db_putval(15, bp_num, BPINDEX, 8), AOK);
+    ASSERT_EQ(Db_putval(8, hvcr_addr, 2), AOK);
+    cur_dim = dimension_list{};
+    cur_dim.index[DIM_AH] = 2;
+    const struct {
+        uint16_t item;
+        size_t sent;
+        uint8_t kind;
+    } cases[] = {{1, 1, 2}, {2, 1, 3}, {3, 0, 0}};
+    for (const auto& c : cases) {
+        sent.clear();
+        node_request = {};
+        msg_line.text[0] = 0;
+        screen_field f = Param_field(5, FT_IN, syst_main_screen);
+        f.o = c.item;
+        Set_global_v_fld(&f);
+        Send_carrier_msg();
+        Set_global_v_fld(nullptr);
+        Run_queued_tasks();
+        ASSERT_EQ(sent.size(), c.sent) << c.item;
+        if (c.sent == 0) {
+            EXPECT_EQ(Message(), "") << c.item;
+            continue;
+        }
+        EXPECT_EQ(sent[0].code, 879) << c.item;
+        EXPECT_EQ(sent[0].dst, this_38_addr * 256 + 15) << c.item;
+        EXPECT_EQ(sent[0].payload, std::vector<uint8_t>{uint8_t(c.item)}) << c.item;
+        EXPECT_EQ(node_request.kind, c.kind) << c.item;
+        EXPECT_EQ(Message(), "Operation Successful") << c.item;
+    }
+}
+
 TEST_F(NodePuts, QmcUploadAsksForItsValuesInOrder)
 {
     ASSERT_EQ(Db_putval(40, rfqm_addr, 1, 2, 3), AOK);
