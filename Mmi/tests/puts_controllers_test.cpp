@@ -366,6 +366,26 @@ TEST_F(ControllerPuts, QuenlarChannelTypesAndOffsetsFollowTheInputsChannel)
     EXPECT_FLOAT_EQ(Db_getfval(hvac_ct_chan_offsets, UNIT, 3), 1.5f);
 }
 
+// The switch inputs, items 15 to 19 (the last item), take only the switch type (3); item 14
+// before them takes any type. Each item has its own channel here.
+TEST_F(ControllerPuts, QuenlarSwitchItemsTakeOnlyTheSwitchType)
+{
+    struct row {
+        uint16_t o;
+        int channel;
+        int32_t value, stored;
+    } rows[] = {
+        {14, 5, 2, 2}, {15, 6, 2, 0}, {15, 6, 3, 3}, {19, 7, 2, 0}, {19, 7, 3, 3},
+    };
+    for (const row& r : rows) Set(hvac_ct_chan_for_cfg_type, r.channel, UNIT, r.o);
+    for (const row& r : rows) {
+        Line(hvac_ct_channel_type, r.o);
+        Enter(r.value);
+        Put_QNLAR_channel_type();
+        EXPECT_EQ(Db_getval(hvac_ct_channel_type, UNIT, r.channel), r.stored) << r.o << " = " << r.value;
+    }
+}
+
 // The Quenlar lines that a setting of the unit limits: channel inputs up to 5 and sensor inputs
 // up to 6 (any for control method 5), the gas heat delay only without a gas valve, the
 // high-speed fan stage only without variable air flow. A refused value leaves the stored one.
