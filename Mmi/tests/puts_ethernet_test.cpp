@@ -186,6 +186,27 @@ TEST_F(EthernetPuts, ColdResetOnlyOnConfirmationWarmResetAtOnce)
     }
 }
 
+// Confirming the cold reset redraws the screen (level 4) once the query is sent; cancelling
+// only closes the box.
+TEST_F(EthernetPuts, ColdResetConfirmationRedrawsTheScreen)
+{
+    ASSERT_EQ(Db_putval(12, list_dim1), AOK);
+    const struct {
+        uint8_t key;
+        uint8_t refresh;
+    } cases[] = {{'1', REFRESH_CLEAR}, {'2', 0}};
+    for (const auto& c : cases) {
+        Open({ui_test::Param_field(4, FT_IN, hvac_num_of_ahu)});
+        Request_QR7_Cold_Reset();
+        ASSERT_NE(msg_box.key_callback, nullptr);
+        refresh_mode = 0;
+        msg_box.key_callback(c.key);
+        EXPECT_EQ(refresh_mode, c.refresh) << c.key;
+        Message_box(0, nullptr, nullptr, nullptr);
+        refresh_mode = 0;
+    }
+}
+
 }  // namespace
 
 // The DHCP and DNS lines store what is typed with no gate in front of them: the unit's
