@@ -3,6 +3,9 @@
 // then by LON address, and the host-name request's answers.
 #include <gtest/gtest.h>
 
+#include "kernel/message.h"
+#include "kernel/task.h"
+
 #include <array>
 #include <cstring>
 #include <string>
@@ -15,6 +18,9 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
+#include "kernel/system.h"
+#include "kernel/task.h"
+#include "kernel/message.h"
 #include "network/nodes/ip_requests.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
@@ -190,6 +196,56 @@ TEST_F(NetScan, HostNameAnswers)
     std::strcpy(line_value.text, "qmc5");
     Set_snmp_qmc_host();
     EXPECT_EQ(std::string(msg_box.text), "Reconfig QMC hostname ... \nPlease wait several seconds \nthen retrieve the new name!");
+}
+
+std::vector<std::vector<uint8_t>> host_requests;
+
+void Capture_host_request(task_msg* m)
+{
+    const uint8_t* p = Msg_payload(m);
+    host_requests.emplace_back(p, p + Msg_len(m));
+    Release_buffer(m, 0);
+}
+
+// The host name goes with the IP address of the row the user chose (row 2 of three), and only
+// with the name service on: a flag other than 1 is refused as off.
+TEST_F(NetScan, HostNameGoesToTheShownRowsAddressWithTheNameServiceOn)
+{
+    Rows({{5, 0x0A000005, 0}, {7, 0x0A000107, 0}, {9, 0x0A000209, 0}});
+    ASSERT_EQ(Db_putval(2, smgt_qmc_show_idx), AOK);
+    Reset_task_table();
+    ASSERT_TRUE(Set_task_entry(231, Capture_host_request));
+    // This instance is the controller, so the request reaches its own host-name task.
+    const int saved_unit = this_unit_addr;
+    this_unit_addr = this_38_addr;
+    const int saved_stack = task_stack_len;
+    task_stack_len = 1;  // the scheduler idles, so queued tasks run
+    const struct {
+        int32_t dns;
+        size_t requests;
+    } cases[] = {{2, 0}, {1, 1}};
+    for (const auto& c : cases) {
+        host_requests.clear();
+        if (Db_putval(c.dns, ethe_using_dns) != AOK) continue;  // a flag the setting cannot hold
+        msg_box = {};
+        Reset_line_value();
+        std::strcpy(line_value.text, "qmc7");
+        Set_snmp_qmc_host();
+        Run_queued_tasks();
+        ASSERT_EQ(host_requests.size(), c.requests) << c.dns;
+        if (c.requests == 0) {
+            EXPECT_EQ(std::string(msg_box.text), "DNS must be enabled to continue\nthis funcions...");
+            continue;
+        }
+        const std::vector<uint8_t>& p = host_requests[0];
+        ASSERT_GE(p.size(), 11u);
+        EXPECT_EQ(p[1], 1) << "the host-name kind";
+        EXPECT_EQ(std::vector<uint8_t>(p.begin() + 2, p.begin() + 6), (std::vector<uint8_t>{0x0A, 0x00, 0x01, 0x07}));
+        EXPECT_STREQ(reinterpret_cast<const char*>(p.data() + 6), "qmc7");
+    }
+    this_unit_addr = saved_unit;
+    Reset_task_table();
+    task_stack_len = saved_stack;
 }
 
 TEST_F(NetScan, RescanRequiredMessageThenTheValue)
