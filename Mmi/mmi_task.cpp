@@ -511,10 +511,12 @@ void No_answer_message(const task_msg* msg)
             Show_phrase_fmt_phrase(MPH_Operation_Failed_PCTs_not_found, n.name);
             shown = true;
         }
-    if (code == 255) Show_phrase_msg(MPH_Operation_Failed_QRC_52x_not_f);
-    if (code == 828 || code == 831 || code == 902 || code == 903) Show_phrase_msg(MPH_Operation_Failed_QR7_MV430_not);
-    shown = shown || code == 255 || code == 828 || code == 831 || code == 902 || code == 903;
-    if (!shown) Show_phrase_msg(node_request.timeout_phrase);
+    if (code == 255)
+        Show_phrase_msg(MPH_Operation_Failed_QRC_52x_not_f);
+    else if (code == 828 || code == 831 || code == 902 || code == 903)
+        Show_phrase_msg(MPH_Operation_Failed_QR7_MV430_not);
+    else if (!shown)
+        Show_phrase_msg(node_request.timeout_phrase);
     int next = 0;
     if (node_request.kind == 2) {
         next = End_init_request();

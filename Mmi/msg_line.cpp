@@ -143,6 +143,12 @@ void Show_phrase_centered(uint16_t id)
     Show_msg_line(line);
 }
 
+void Show_phrase_for(uint16_t id, int32_t seconds)
+{
+    Show_phrase_centered(id);
+    Set_msg_timeout(seconds);
+}
+
 void Show_phrase_fmt_phrase(uint16_t a, uint16_t b)
 {
     Show_formatted(Get_phrase(a), arg_kind::string, Get_phrase(b));

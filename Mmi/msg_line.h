@@ -38,6 +38,9 @@ void Show_msg_fmt_int(const char* format, int value);
 void Show_phrase_msg(uint16_t id);
 // Shows phrase `id` centred; a phrase of more than 40 characters shows its first 40.
 void Show_phrase_centered(uint16_t id);
+// Shows phrase `id` centred for `seconds` running seconds (a refusal or an outcome that must not
+// stand beside what the user does next).
+void Show_phrase_for(uint16_t id, int32_t seconds);
 // Phrase a as the format, the text of phrase b (or text, or value) as its one argument. A
 // phrase whose conversions do not fit the argument is shown as it stands.
 void Show_phrase_fmt_phrase(uint16_t a, uint16_t b);

@@ -152,8 +152,7 @@ int32_t Of_unit(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &cur_dim); }
 
 void Refused(uint16_t phrase, int seconds)
 {
-    Show_phrase_centered(phrase);
-    Set_msg_timeout(seconds);
+    Show_phrase_for(phrase, seconds);
     Raise_refresh_mode(REFRESH_CLEAR);
 }
 
@@ -161,8 +160,7 @@ void Refused(uint16_t phrase, int seconds)
 // below), so that it does not stand beside a value entered after it.
 void Said_past_limit(double v)
 {
-    Show_phrase_centered(v < 0 ? FPH_Invalid_Less_than_min : FPH_Invalid_Greater_than_max);
-    Set_msg_timeout(DUTY_MESSAGE_SECONDS);
+    Show_phrase_for(v < 0 ? FPH_Invalid_Less_than_min : FPH_Invalid_Greater_than_max, DUTY_MESSAGE_SECONDS);
 }
 
 // The JQV channel of sensor a of the selected circuit; 0 when none.

@@ -42,14 +42,7 @@ constexpr int GENERIC_NODES = 120;
 
 char file_name[MMI_FILEPATH_SIZE];
 
-constexpr int MESSAGE_SECONDS = 3;
-
-// A refusal or failure on the message line, centred, for a few seconds.
-void Say_for_a_while(uint16_t phrase)
-{
-    Show_phrase_centered(phrase);
-    Set_msg_timeout(MESSAGE_SECONDS);
-}
+constexpr int MESSAGE_SECONDS = 3;  // a refusal or failure stays on the message line this long
 
 bool Remote_directory_shown() { return Is_gateway_mode() && Db_getval(octl_dir_location) != 0; }
 
@@ -75,7 +68,7 @@ uint8_t Delete_key(uint8_t key)
             if (File_delete(path) != 0) {
                 // The file stays listed; the user is told the delete did not happen.
                 Message_box(0, nullptr, nullptr, nullptr);
-                Say_for_a_while(FPH_Error);
+                Show_phrase_for(FPH_Error, MESSAGE_SECONDS);
                 return 0;
             }
         }
@@ -101,7 +94,7 @@ void Put_mlc()
             const device_slot* s = Device_slot(int(Db_getval(octl_generic_file_idx, BPINDEX, node)));
             if (s && s->family.evap.mlc_target_type == 0) {
                 // A controller without load control keeps the circuit out: the line says so.
-                Say_for_a_while(FPH_Invalid_not_accepted);
+                Show_phrase_for(FPH_Invalid_not_accepted, MESSAGE_SECONDS);
                 return;
             }
         }
@@ -176,7 +169,7 @@ void Load_text_update_file()
     char path[DB_PATH_SIZE + 16];
     // A text update that is missing or refused loads nothing: the line says so.
     if (Text_update_path(path, text_update_number)[0] == 0 || Reload_phrases(path, 0) != 0)
-        Say_for_a_while(FPH_Invalid_file);
+        Show_phrase_for(FPH_Invalid_file, MESSAGE_SECONDS);
 }
 
 void clear_file_error() { Gl_putval(0, syst_file_err, 1); }

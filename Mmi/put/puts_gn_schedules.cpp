@@ -208,8 +208,7 @@ void GSP_calc_defrost()
         const int t = first + step * (i - 1);
         Gl_putval((t / 60) * 100 + t % 60, gsp_sched_ontime, s, i);
     }
-    Show_phrase_centered(FPH_Change_accepted);
-    Set_msg_timeout(ACCEPTED_SECONDS);
+    Show_phrase_for(FPH_Change_accepted, ACCEPTED_SECONDS);
     Raise_refresh_mode(REFRESH_CLEAR);
 }
 

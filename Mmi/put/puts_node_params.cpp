@@ -149,6 +149,18 @@ bool Write_awaited()
            node_request.node_addr == held.node_addr;
 }
 
+// One write at a time: while the one sent before waits for its answer a new one is refused
+// ("Operation Failed", false); otherwise the old hold is let go for the request about to go out.
+bool Claim_node_write()
+{
+    if (Write_awaited()) {
+        Show_phrase_msg(MPH_Operation_Failed);
+        return false;
+    }
+    held.held = false;
+    return true;
+}
+
 // The object index of pnum for node type t; -1 when the type does not mirror it.
 int Object_of_pnum(const node_type_rec& t, int node_type, uint16_t pnum)
 {
@@ -225,12 +237,7 @@ int Write_node_param_from_line(int node_type, int index1, int index2, int index3
         Show_phrase_msg(Denied_phrase_of(node_type));
         return 0;
     }
-    // One write at a time: the one sent before has not been answered yet.
-    if (Write_awaited()) {
-        Show_phrase_msg(MPH_Operation_Failed);
-        return 0;
-    }
-    held.held = false;
+    if (!Claim_node_write()) return 0;
     Show_phrase_fmt_phrase(MPH_Wait_writing_to, t->name_phrase);
     const uint16_t code = node_type == NODE_TYPE_QRC52X ? uint16_t(CODE_OCTL_REQUEST) : t->code;
     // A write the controller never gets is refused: nothing is kept of it.
@@ -279,12 +286,10 @@ int Send_rtc_octl(const uint8_t* record, int len, std::function<void()> taken)
         Show_phrase_msg(MPH_Operation_Failed_Input_denied);
         return 0;
     }
-    if (Write_awaited()) {
+    if (!Claim_node_write()) {
         audit_mode = AUDIT_NONE;
-        Show_phrase_msg(MPH_Operation_Failed);
         return 0;
     }
-    held.held = false;
     Show_phrase_fmt_phrase(MPH_Wait_writing_to, node_type_desc[NODE_TYPE_RTC].name_phrase);
     if (Send_command(NODE_TYPE_RTC, uint8_t(node), node_type_desc[NODE_TYPE_RTC].code, record, len) == 0) {
         audit_mode = AUDIT_NONE;
@@ -345,12 +350,7 @@ void Enable_or_disable_shutdown()
         Show_phrase_msg(MPH_Operation_Failed_QRC_52x_input);
         return;
     }
-    // One write at a time: the one sent before has not been answered yet.
-    if (Write_awaited()) {
-        Show_phrase_msg(MPH_Operation_Failed);
-        return;
-    }
-    held.held = false;
+    if (!Claim_node_write()) return;
     int sub = 0;
     if (receivers == 1) sub = Db_getval(octl_group_id, BPINDEX, int(a.bpidx));
     if (receivers == 2) sub = 255;
@@ -392,12 +392,8 @@ void Send_52x_alarm_data()
         configured = 1;
     }
     len = Append_octl_long(record, len, NODE_TYPE_QRC52X, OBJ_ALARMS_CONFIGURED, configured);
-    // One request at a time: a setting's write sent before has not been answered yet.
-    if (Write_awaited()) {
-        Show_phrase_msg(MPH_Operation_Failed);
-        return;
-    }
-    held.held = false;
+    // A setting's write sent before and not answered yet is left to finish.
+    if (!Claim_node_write()) return;
     Show_phrase_msg(MPH_Wait_writing_data_to_QRC_52x);
     Send_command(NODE_TYPE_QRC52X, a.node, CODE_OCTL_REQUEST, record, len);
 }

@@ -402,8 +402,7 @@ void Put_leak_setpoint()
         const bool refused = lp.cutin_below ? (lp.entered_is_cutin ? entered >= other : entered <= other)
                                             : (lp.entered_is_cutin ? entered <= other : entered >= other);
         if (refused) {
-            Show_phrase_centered(lp.message);
-            Set_msg_timeout(LEAK_MESSAGE_SECONDS);
+            Show_phrase_for(lp.message, LEAK_MESSAGE_SECONDS);
             Raise_refresh_mode(REFRESH_CLEAR);
             return;
         }
