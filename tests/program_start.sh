@@ -101,6 +101,17 @@ must_hold ../fresh.log "win38: end of input"
 must_lack ../fresh.log "are lost"
 echo "ok: fresh folder"
 
+# An LCD style the program does not know is written back as the style it runs (0, drawn in
+# the window); a known one is kept.
+use_folder style
+printf '[Win 38]\nLCDstyle=7\n' > ../config/QRA47.INI
+run_with_input ../style.log 'QUIT\n'
+grep -qx 'LCDstyle=0' ../config/QRA47.INI || { cat ../config/QRA47.INI; fail "the invalid LCD style 7 was not written back as 0"; }
+printf '[Win 38]\nLCDstyle=4\n' > ../config/QRA47.INI
+run_with_input ../style4.log 'QUIT\n'
+grep -qx 'LCDstyle=4' ../config/QRA47.INI || { cat ../config/QRA47.INI; fail "the LCD style 4 was not kept"; }
+echo "ok: the LCD style setting"
+
 # QUIT, EXIT and BYE end a session without changes at once.
 for word in QUIT exit Bye; do
     run_with_input "../$word.log" "HELP\n$word\nHELP\n"

@@ -647,8 +647,11 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     const bool device = wanted == 1 || wanted == 2 || wanted == 4;
     const uint8_t style = Prepare_firmware(lcd_device_frame, device || !options.headless ? wanted : 2);
     bAmxStyle = style != 0;
-    if (device && style != wanted) {
-        ini_settings[INI_LCD_STYLE].value = style;
+    // The LCD's start turns a style it does not know into 0 (drawn in the window); the setting
+    // takes the style the LCD runs, so an invalid one is corrected in the file too.
+    const uint8_t kept = device ? style : 0;
+    if (kept != wanted) {
+        ini_settings[INI_LCD_STYLE].value = kept;
         WriteIniSetting(&ini_settings[INI_LCD_STYLE]);
     }
     LCDstyle = uint8_t(ini_settings[INI_LCD_STYLE].value);
