@@ -48,15 +48,11 @@ const known rows_known[] = {
     {SCN_09_0428, "Bitzer details: its four entries are one page"},
     {SCN_09_0429, "drive details: its five entries are one page"},
     {SCN_13_0100, "Single Comp Rack: the entry sets ten a page for no list; the screen lists nothing"},
-    {SCN_01_1076, "Evap Generic Device Setup: one row per case of the circuit (at most four)"},
     {SCN_14_0104, "Sched Holidays: three holidays a page; row 4 is the page-down indicator"},
     // Other areas.
-    {SCN_01_1201, "Pack Circuits Config (refrigeration lines): eight circuit rows for a page of ten, "
-                  "counted unpaged by their condition"},
     {SCN_04_1109, "Alarm Cfg Misc Digi: the three alarm slots of one point, one page"},
     {SCN_07_0155, "misc points"}, {SCN_07_0163, "misc points"},
     {SCN_11_0802, "misc points"}, {SCN_11_0803, "misc points"},
-    {SCN_11_0501, "Calculations (misc): eight rows for a page of fourteen"},
     {SCN_02_1143, "User Accounts: a row for each user, a column for each of the six accounts a page (item "
                   "user x 10 + column)"},
 };
@@ -68,12 +64,7 @@ const known next_known[] = {
     {SCN_03_0204, "Light Panel Service: at most five panels of each kind, ten rows"},
     {SCN_03_0309, "Lighting Panels: at most five panels of each kind, ten rows"},
     {SCN_11_0352, "Node Subnets: a summary; its lists continue on Generic Grid and Unknown Nodes"},
-    {SCN_01_0190, "Air Handlers (HVAC lines): eight of up to 45 units and no member that pages eight "
-                  "and ends at the last unit"},
     // Other areas.
-    {SCN_01_1204, "node lists (refrigeration)"}, {SCN_01_1205, "node lists (refrigeration)"},
-    {SCN_01_1206, "node lists (refrigeration)"},
-    {SCN_11_0316, "energy meters (energy menu)"}, {SCN_12_0501, "energy meters (energy menu)"},
     {SCN_02_1121, "alarm configuration"},
     {SCN_02_1122, "alarm configuration"}, {SCN_06_0805, "alarm configuration"},
     {SCN_04_1109, "Alarm Cfg Misc Digi: the three alarm slots of one point, one page"},
@@ -83,7 +74,6 @@ const known next_known[] = {
     {SCN_04_1007, "alarm details (alarms)"},
     {SCN_07_0155, "misc points"}, {SCN_07_0163, "misc points"},
     {SCN_11_0802, "misc points"}, {SCN_11_0803, "misc points"},
-    {SCN_11_0501, "Calculations (misc)"},
 };
 
 // Screens whose lines read a list no entry of theirs prepares.
@@ -185,7 +175,9 @@ TEST_F(ListScreens, PagedListsHaveANextPageThatEndsWithTheList)
     // The lists of this area, in a fresh site, end on their first page.
     for (uint16_t id : {SCN_01_0915, SCN_CONFIG_38EVAP_SHUTDOWN, SCN_01_1071, SCN_01_1074, SCN_02_1062,
                         SCN_02_1066, SCN_07_0122, SCN_07_0123, SCN_01_0111, SCN_01_0902, SCN_02_0109, SCN_03_0101,
-                        SCN_01_0280, SCN_10_0002, SCN_10_0011, SCN_01_1006}) {
+                        SCN_01_0280, SCN_10_0002, SCN_10_0011, SCN_01_1006, SCN_01_1076, SCN_01_1201,
+                        SCN_01_1204, SCN_01_1205, SCN_01_1206, SCN_09_0354, SCN_01_0190, SCN_11_0316,
+                        SCN_12_0501, SCN_11_0501}) {
         const screen_rec* s = Get_screen_rec(id);
         ASSERT_NE(s, nullptr) << id;
         EXPECT_EQ(s->next_page, id) << Name(s) << " pages on to itself";
