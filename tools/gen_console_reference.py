@@ -89,6 +89,13 @@ def help_texts(console):
     return rows
 
 
+def help_notes(console):
+    m = re.search(r"const char\* const help_notes =\s*((?:" + STRING + r"\s*)+);", console)
+    if not m:
+        raise SystemExit("no help_notes in diag/console.cpp")
+    return c_string(re.findall(STRING, m.group(1))).strip("\n")
+
+
 def commands(console):
     body = table_body(console, "const console_command console_commands[] = {")
     return [(m.group(1), MODES[m.group(2)])
@@ -179,6 +186,10 @@ def main():
     for unit, text in families:
         out.append(f"| {cell(first_word(text))} | {unit} | {cell(text)} |")
     out.append("")
+    notes = help_notes(console).split("\n")
+    out.append(f"`HELP` ends with these {notes[0].rstrip(':').lower()} on the values the `PUT` commands "
+               "take, which hold for every type letter:\n")
+    out.append("```\n" + "\n".join(notes[1:]) + "\n```\n")
     out.append("## Commands\n")
     out.append("\"unit\" says where a command exists: on a controller (mode 38), on a gateway "
                "(`47.a.b.L`), or on both; elsewhere it is an unknown command.\n")
