@@ -170,13 +170,13 @@ enum class number_token { number, not_number, refused };
 // A typed parameter number, index, count or format argument, parsed into the 32 bits of the
 // engine's argument slots. A number beyond them is refused here with an error (it is never
 // cut to fit); any other text that is not a number is left to the caller.
-number_token Int32_token(const char* tok, int32_t* out)
+number_token Int32_token(const char* tok, int32_t* out, bool secret = false)
 {
     int bad = 1;
     *out = Parse_strict_int32(tok, &bad);
     if (bad == 2) {
         Console_error("Number out of range (%ld to %ld):  %s (nothing done).", long(INT32_MIN),
-                      long(INT32_MAX), tok);
+                      long(INT32_MAX), secret ? "****" : tok);
         return number_token::refused;
     }
     return bad ? number_token::not_number : number_token::number;
@@ -357,8 +357,9 @@ enum class fill_result { ok, nothing, invalid };
 // Numeric values from the tokens after "=", one a token (commas count as blanks), into count
 // elements. When the values run out the last one fills the remaining elements; values left
 // over set *too_long. Each value that does not survive the request's width counts in *lost,
-// the repeated last one each time it is stored.
-fill_result Fill_numbers(line_reader* r, int request, uint32_t count, int* lost, bool* too_long)
+// the repeated last one each time it is stored. What was typed for an access code (secret) is
+// never shown.
+fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secret, int* lost, bool* too_long)
 {
     Commas_to_blanks(r);
     int32_t iv = 0;
@@ -373,12 +374,13 @@ fill_result Fill_numbers(line_reader* r, int request, uint32_t count, int* lost,
             fv = Parse_strict_real(tok, &bad);
         } else {
             // A number beyond 32 bits is refused, never cut to fit.
-            const number_token kind = Int32_token(tok, &iv);
+            const number_token kind = Int32_token(tok, &iv, secret);
             if (kind == number_token::refused) return fill_result::invalid;
             bad = kind == number_token::number ? 0 : 1;
         }
         if (bad) {
-            Console_error("Invalid %s value:  %s (nothing written).", request == DB_FLOAT ? "float" : "integer", tok);
+            Console_error("Invalid %s value:  %s (nothing written).", request == DB_FLOAT ? "float" : "integer",
+                          secret ? "****" : tok);
             return fill_result::invalid;
         }
         last_exact = Store_value(temp_buf, filled, request, iv, fv);
@@ -408,8 +410,8 @@ struct cut_texts {
 // Texts after the "=" character (one blank after it skipped) to the end of the line, separated
 // by backslash-zero (one blank after a separator skipped), one element of esize bytes each: a
 // text is cut to esize - 1 characters and padded with NULs. When the texts run out the last one
-// fills the remaining elements; texts left over set *too_long. A text typed in double quotes is
-// stored without them, so "" stores an empty text.
+// fills the remaining elements; texts left over set *too_long. Texts are taken as typed, quotes
+// included; a lone separator ("\0") stores an empty text.
 fill_result Fill_texts(const char* text, const char* end, uint32_t count, uint32_t esize, bool* too_long,
                        cut_texts* cut)
 {
@@ -430,10 +432,6 @@ fill_result Fill_texts(const char* text, const char* end, uint32_t count, uint32
             last_len = size_t(sep - text);
             text = sep == end ? end : sep + 2;
             if (text < end && *text == ' ') ++text;
-            if (last_len >= 2 && last[0] == '"' && last[last_len - 1] == '"') {
-                ++last;
-                last_len -= 2;
-            }
             if (last_len > room) {
                 if (cut->count++ == 0) {
                     cut->first = last;
@@ -581,7 +579,7 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
             const char* text = r->line + (r->line_pos - int(std::strlen(tok))) + 1;
             filled = Fill_texts(text, r->line + r->line_len, count, esize, &too_long, &cut);
         } else {
-            filled = Fill_numbers(r, request, count, &lost, &too_long);
+            filled = Fill_numbers(r, request, count, Db_value_is_secret(a.pnum), &lost, &too_long);
         }
         if (filled != fill_result::ok) return false;
         status = Db_write(k.op, request, temp_buf, pnum, nullptr, slots.slot);

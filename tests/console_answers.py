@@ -43,7 +43,7 @@ ROWS = [
     ("PUTS 1007 RANGE 1 3 = abc\\0def", True, 0, [name("refr_oil_type") + "PUTS(1007,RANGE(1,3)) = abc\\0 def\\0 def\\0"]),
     ("PUTS 1007 1 = ab\\0cd", True, 1, [name("refr_oil_type") + "PUTS(1007,1) = ab\\0",
                                      "Input list too long:  extra string(s) ignored."]),
-    ('PUTS 1007 2 = ""', True, 0, [name("refr_oil_type") + "PUTS(1007,2) = \\0"]),
+    ('PUTS 1007 2 = \\0', True, 0, [name("refr_oil_type") + "PUTS(1007,2) = \\0"]),
     ("GETB 4827 1", True, 0, ["ERROR(DIM): " + name("syst_acct_codes") + "GETB(4827,1,0) = ****",
                            "    (index 2 (ACCTC) is 0 or missing: syst_acct_codes takes AUTHC 1 to 7, ACCTC 1 to 66)"]),
     ("PUTF 1104 1 = 2575", True, 0, ["ERROR(VAL): " + name("rfsg_target_psi") + "PUTF(1104,1) = 2575.0",

@@ -106,10 +106,13 @@ std::vector<answer_row> Rows()
         {"PUTB 9026 1 =5", false, "ERROR: No numeric input(s) specified:  nothing written.\n"},
         {"PUTB 9026 1 = 99999999999", false,
          "ERROR: Number out of range (-2147483648 to 2147483647):  99999999999 (nothing done).\n"},
-        // A value that is no number is echoed as typed, also for an access code.
-        {"PUTW 4826 1 = 43x1", false, "ERROR: Invalid integer value:  43x1 (nothing written).\n"},
+        // A value that is no number is echoed as typed, but never what was typed for an access code.
+        {"PUTW 9026 1 = 43x1", false, "ERROR: Invalid integer value:  43x1 (nothing written).\n"},
+        {"PUTW 4826 1 = 43x1", false, "ERROR: Invalid integer value:  **** (nothing written).\n"},
+        {"PUTW 4826 1 = 99999999999", false,
+         "ERROR: Number out of range (-2147483648 to 2147483647):  **** (nothing done).\n"},
         // Texts: cut to the element (a note quotes what was cut), the last one repeated, surplus
-        // ones ignored with a warning, taken right after the "=", stored without double quotes.
+        // ones ignored with a warning, taken right after the "=" as typed, quotes included.
         {"PUTS 1007 1 = abcdefghijklmnopqrst", true,
          N("refr_oil_type") + "PUTS(1007,1) = abcdefghijklmno\\0\n"
                               "    (\"abcdefghijklmnopqrst\" has 20 characters: cut to the element's 15)\n"},
@@ -121,8 +124,9 @@ std::vector<answer_row> Rows()
         {"PUTS 1007 1 = ab\\0cd", true,
          N("refr_oil_type") + "PUTS(1007,1) = ab\\0\nInput list too long:  extra string(s) ignored.\n"},
         {"PUTS 1007 2 =xyz", true, N("refr_oil_type") + "PUTS(1007,2) = xyz\\0\n"},
-        {"PUTS 1007 2 = \"\"", true, N("refr_oil_type") + "PUTS(1007,2) = \\0\n"},
-        {"PUTS 1007 2 = \" two  blanks \"", true, N("refr_oil_type") + "PUTS(1007,2) =  two  blanks \\0\n"},
+        {"PUTS 1007 2 = \\0", true, N("refr_oil_type") + "PUTS(1007,2) = \\0\n"},
+        {"PUTS 1007 2 = \"\"", true, N("refr_oil_type") + "PUTS(1007,2) = \"\"\\0\n"},
+        {"PUTS 1007 2 =  two  blanks ", true, N("refr_oil_type") + "PUTS(1007,2) =  two  blanks \\0\n"},
         {"GETS 1007 ALL", true, N("refr_oil_type") + "GETS(1007,ALL) = ab\\0  two  blanks \\0 abc\\0 def\\0 def\\0\n"},
         {"PUTS 1007 1 =", false, "ERROR: No string(s) specified:  nothing written.\n"},
         // An access status other than AOK is the access line with its ERROR prefix, a note with

@@ -290,10 +290,10 @@ TEST_F(Params, TextsAreCutToTheElementAndTheLastOneFills)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Input list too long:  extra string(s) ignored.");
 
-    // A text in double quotes is stored without them: "" empties the element.
-    EXPECT_TRUE(Run("puts 4800 range 1 2 = \"\"\\0\" a \""));
+    // Texts are stored as typed, quotes included; a lone separator empties the element.
+    EXPECT_TRUE(Run("puts 4800 range 1 2 = \\0\" a \""));
     EXPECT_EQ(Text(0), "");
-    EXPECT_EQ(Text(1), " a ");
+    EXPECT_EQ(Text(1), "\" a \"");
     EXPECT_TRUE(Run("puts 4800 3 = say \"hi\""));
     EXPECT_EQ(Text(2), "say \"hi\"");
 }
@@ -369,15 +369,16 @@ TEST_F(Params, DimlistPrintListsAndEndsTheRun)
     EXPECT_EQ(boxes.at(0), "Syntax:  DIMLIST  PRINT  [dimension_name]");
 }
 
-// A stored access code never shows; a typed text that is no number is refused as typed, as it
-// was never stored.
+// A stored access code never shows, nor what was typed for one: a mistyped code is close to
+// the code itself.
 TEST_F(Params, SecretsAreMaskedInTheTrace)
 {
     EXPECT_TRUE(Run("put 4826 1 = 4321;get 4826 1"));
     for (const std::string& l : engine_test::log_lines) EXPECT_EQ(l.find("4321"), std::string::npos) << l;
     EXPECT_EQ(Lines_with("****"), 2);
     EXPECT_FALSE(Run("put 4826 1 = 43x1"));
-    EXPECT_EQ(boxes.at(0), "Invalid integer value:  43x1 (nothing written).");
+    EXPECT_EQ(boxes.at(0), "Invalid integer value:  **** (nothing written).");
+    for (const std::string& l : engine_test::log_lines) EXPECT_EQ(l.find("43x1"), std::string::npos) << l;
     EXPECT_EQ(Stored<uint16_t>(4826, 0), 4321);
 }
 
