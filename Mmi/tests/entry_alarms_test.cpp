@@ -512,6 +512,23 @@ TEST_F(AlarmConfigurationRows, ColumnsFollowWhatTheAlarmTypeUses)
     for (const auto& c : cases) EXPECT_EQ(Open_point(c.kind, c.point), c.row) << "kind " << c.kind;
 }
 
+// Configure Leak Alarms: a simple detector's warning and alarm are analog (delay, value and
+// level above: their new entries' 100.0 for 15 and 300.0 for 10, the values shown as whole
+// tenths); a multi-zone detector's system error is on/off (delay and level only).
+TEST_F(AlarmConfigurationRows, LeakAlarmColumnsFollowWhatTheAlarmTypeUses)
+{
+    Db_putval(2, glob_leak_number_of_detectors);
+    Db_putval(0, glob_leak_type, 1);
+    Db_putval(1, glob_leak_type, 2);
+    Db_putval(23, list_class);
+    History_clear();
+    Go_to_screen(SCN_06_0805);
+    Refresh_screen();
+    EXPECT_EQ(Row(8).substr(0, 33), "  Off          15     1000  above");
+    EXPECT_EQ(Row(10).substr(0, 33), "  Off          10     3000  above");
+    EXPECT_EQ(Row(12).substr(0, 33), "  Off          15           On   ");
+}
+
 }  // namespace
 
 }  // namespace entry_alarms_test_file
