@@ -372,7 +372,11 @@ void Other_key(uint8_t key)
             } else if (key == KEY_PAGEBAR_FIRST || key == KEY_PAGEBAR_LAST) {
                 End_edit_field();
                 Move_cursor(key);
-            } else if (key != KEY_SHIFT && screen_access_result == MPH_Access_Denied_Improper_auth) {
+            } else if (key != KEY_SHIFT && key != KEY_PREV && key != KEY_NEXT &&
+                       screen_access_result == MPH_Access_Denied_Improper_auth) {
+                // Another key on a screen the user may not change asks for the login. Previous
+                // and next only ever choose what is shown: where the screen leaves them unused
+                // they do nothing for every user, logged in or not.
                 need_auth = 1;
                 key_pressed = KEY_F2;
                 Function_key();
