@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Database/conversion.h"
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/load.h"
@@ -707,7 +708,8 @@ void Finish_start(uint16_t audit)
     built.year = IMG_BUILD_YEAR % 100;
     built.century = IMG_BUILD_YEAR / 100;
     Db_putval(int32_t(Secs_since_1970(&built)), syst_software_time, 1);
-    Db_putval(3, dbsy_upgrade_counter);
+    Db_upgrade_within_version(Db_getval(dbsy_upgrade_counter));
+    Db_putval(DB_UPGRADE_LEVEL, dbsy_upgrade_counter);
     if (audit) start_ui.audit_action(audit);
 }
 
