@@ -47,7 +47,7 @@ const known rows_known[] = {
     {SCN_09_0427, "EMON details: eight rows for the 13-entry form, four a page in the 4-entry form"},
     {SCN_09_0428, "Bitzer details: its four entries are one page"},
     {SCN_09_0429, "drive details: its five entries are one page"},
-    {SCN_13_0100, "Single Comp Rack: the entry sets ten a page for no list; the screen lists nothing"},
+    {SCN_13_0100, "Single Comp Rack: one row a rack, and a site holds \"number of configured racks, 0 to 5\""},
     {SCN_01_1076, "Evap Generic Device Setup: one row per case of the circuit (at most four)"},
     {SCN_14_0104, "Sched Holidays: three holidays a page; row 4 is the page-down indicator"},
     // Other areas.
