@@ -14,6 +14,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/dim_index.h"
 #include "Database/engine_types.h"
 #include "Database/formats.h"
 #include "Database/pnum.h"
@@ -324,13 +325,17 @@ void Get_compressor_name()
     Sized_text_value(name);
 }
 
-// A single-compressor group of the rack: its compressor's name, its suction pressure in column
-// 22 (right-aligned with its unit) and its control reference in the ten columns after it.
+// A single-compressor group of the chosen rack (the line's position among the rack's groups):
+// its compressor's name, its suction pressure in column 22 (right-aligned with its unit) and its
+// control reference in the ten columns after it. A position beyond the rack's groups is empty.
 void Get_single_compressor_status()
 {
     const int o = Line_o();
-    const int group = (page_num - 1) * flds_per_page + o;
-    if (o < 1 || group < 1) return Text_value("");
+    const int position = (page_num - 1) * flds_per_page + o;
+    if (o < 1 || position < 1) return Text_value("");
+    const int group = int(Dim_sg_slot(&cur_dim, position));
+    if (group < 1 || position > int(Db_getval(refr_num_of_sctn_grps_per_rack, int(cur_dim.index[DIM_RK]))))
+        return Text_value("");
     char name[LINE_VALUE_TEXT_SIZE] = "";
     const uint8_t bp = Db_checkbp(rfcp_outp, group, 1);
     if (bp) Db_gets(name, digi_name, BPINDEX, int(bp));

@@ -13,6 +13,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/formats.h"
+#include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/history.h"
 #include "Mmi/dispatch.h"
@@ -60,6 +61,14 @@ void Int_value(int32_t v)
     line_value.kind = LINE_KIND_INT;
     line_value.minimum = 0;
     line_value.value = v;
+}
+
+// True for a parameter of one element per board point (a point's value): a line shows it for
+// the point that the line's b refers to.
+bool Reads_through_reference(uint16_t pnum)
+{
+    const int i = Db_pidx(pnum);
+    return i >= 0 && pdef[i].obj_class == OBJ_BP_INDEXED;
 }
 
 // Whether a digital point reference of the selection (or at idx) is configured and reads on.
@@ -154,11 +163,15 @@ int Pattern_base_page() { return On_capacity_pattern_pages() ? At_selection(rfcp
 
 }  // namespace
 
+// "*" on the line of the running pattern. On the capacity pattern pages that is the step whose
+// number, compressor icons and capacity the line's rows show (the running index names that
+// step's pattern word); the four-a-page screens count their marker lines one ahead.
 void Get_pattern_index_marker()
 {
-    const int per_page = On_capacity_pattern_pages() ? STEPS_PER_PAGE : MARKERS_PER_PAGE;
-    const int pattern = Line_o() + (page_num - Pattern_base_page()) * per_page + 1;
-    Text_value(At_selection(refr_rack_pattern1_index) == pattern ? "*" : " ");
+    const bool steps = On_capacity_pattern_pages();
+    const int per_page = steps ? STEPS_PER_PAGE : MARKERS_PER_PAGE;
+    const int pattern = Line_o() + (page_num - Pattern_base_page()) * per_page + (steps ? 0 : 1);
+    Text_value(pattern >= 1 && At_selection(refr_rack_pattern1_index) == pattern ? "*" : " ");
 }
 
 // The line's own phrase printed with the number of the pattern it shows; nothing on a page
@@ -223,12 +236,19 @@ void Get_desuper_sensor_name()
 void Get_discharge_psi()
 {
     const int rack = Current(DIM_RK);
-    if (Db_getval(refr_two_stage_cntl_enabl, rack) == 0) return Get_mmi_fld();
+    float v = 0;
+    if (Db_getval(refr_two_stage_cntl_enabl, rack) == 0) {
+        // The line's own point; a rack without a discharge sensor shows 0, as the stages' reads
+        // below do, instead of reading a point that is not there on every draw.
+        const screen_field& f = *global_v_fld;
+        if (f.b != 0 && Reads_through_reference(f.pnum) && Db_checkbp(f.b, DIMLIST, &cur_dim) == 0)
+            return Float_value(0, LINE_MIN_SIGNED_FLOAT);
+        return Get_mmi_fld();
+    }
     const int g1 = int(Db_getval(refr_sctn_grp_index, rack, 1));
     const int g2 = int(Db_getval(refr_sctn_grp_index, rack, 2));
     const int low = Db_getval(rfsg_low_side, g1) != 0 ? g1 : g2;
     const int high = low == g1 ? g2 : g1;
-    float v = 0;
     if (Current(DIM_SG) == low) Db_cgetf(&v, anlg_current_value, rfsg_sctn_psi, high);
     else Db_cgetf(&v, anlg_current_value, rfcd_dsch_psi, rack);
     Float_value(Fmt_to_display(v, PRESSURE_FORMAT), LINE_MIN_SIGNED_FLOAT);

@@ -362,19 +362,38 @@ TEST_F(AlarmCfgGets, MiscPointTitleOfANetworkDevice)
     EXPECT_EQ(line.column, 0);
 }
 
-// A rack of single compressors lists one group a line: the suction pressure ends at column 22
-// and the control reference fills the ten columns after it, each with the pressure unit.
+// The chosen rack's groups, one a line: rack 2 holds groups 4, 5 and 2 in this order (a fourth
+// place, past its count, names group 1), rack 1 holds group 1. The suction pressure ends at
+// column 22 and the control reference fills the ten columns after it, each with the pressure
+// unit; a position past the rack's groups is empty.
 TEST_F(AlarmCfgGets, SingleCompressorLineOfTheGroupOnItsPage)
 {
-    const float reference = 25.0f;
-    ASSERT_EQ(Db_putf(&reference, rfsg_algo_reference, 3), AOK);
+    const int groups[] = {4, 5, 2};
+    ASSERT_EQ(Db_putval(3, refr_num_of_sctn_grps_per_rack, 2), AOK);
+    for (int k = 1; k <= 3; ++k) ASSERT_EQ(Db_putval(groups[k - 1], refr_sctn_grp_index, 2, k), AOK);
+    ASSERT_EQ(Db_putval(1, refr_sctn_grp_index, 2, 4), AOK);  // a place past the rack's count
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_putval(1, refr_sctn_grp_index, 1, 1), AOK);
+    const float first = 33.0f, reference = 25.0f, third = 40.0f;
+    ASSERT_EQ(Db_putf(&first, rfsg_algo_reference, 1), AOK);
+    ASSERT_EQ(Db_putf(&reference, rfsg_algo_reference, 2), AOK);
+    ASSERT_EQ(Db_putf(&third, rfsg_algo_reference, 3), AOK);  // the group a line number 3 would name
     const std::string u = Get_list_text(LIS_UNITS, Fmt_unit_select(17));
     ASSERT_FALSE(u.empty());
-    At(1, 2, 2);  // page 2 of two groups a page, first line: group 3
+    cur_dim.index[DIM_RK] = 2;
+    cur_dim.index[DIM_SG] = 1;  // another rack's group: the lines do not follow it
+    At(1, 2, 2);  // page 2 of two groups a page, first line: the rack's third group, 2
     Serve(Get_single_compressor_status);
     // No compressor name and no pressure reading: 22 - 3 blanks, "0.0", then 10 - 4 - |u|.
     const std::string expected = std::string(19, ' ') + "0.0" + u + std::string(6 - u.size(), ' ') + "25.0" + u;
     EXPECT_EQ(std::string(line_value.text), expected);
+    At(2, 2, 2);  // a fourth group the rack does not have
+    Serve(Get_single_compressor_status);
+    EXPECT_EQ(std::string(line_value.text), "");
+    cur_dim.index[DIM_RK] = 1;
+    At(1, 1, 2);
+    Serve(Get_single_compressor_status);
+    EXPECT_NE(std::string(line_value.text).find("33.0"), std::string::npos) << line_value.text;
 }
 
 TEST_F(AlarmCfgGets, MiscCountReadsThePointOfTheRow)

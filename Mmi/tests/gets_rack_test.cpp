@@ -257,6 +257,29 @@ TEST_F(RackGets, CapacityPatternPagesNumberTheirStepsAndCapacities)
     page_num = 1;
 }
 
+// The star marks the step the group runs: the line whose number, icons and capacity are the
+// running pattern's, on its page only (two compressors: the patterns start on page 5).
+TEST_F(RackGets, CapacityPatternPagesMarkTheRunningStep)
+{
+    Compressors({0, 0});
+    Show_group_number(1, 1025);
+    struct row {
+        int32_t running, page;
+        uint16_t o;
+        const char* mark;
+    } rows[] = {
+        {3, 5, 3, "*"}, {3, 5, 2, " "}, {3, 5, 4, " "}, {3, 6, 3, " "},
+        {9, 6, 2, "*"}, {9, 5, 2, " "}, {1, 5, 1, "*"}, {1, 4, 1, " "},
+    };
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.running, refr_rack_pattern1_index, SG), AOK);
+        page_num = r.page;
+        Serve(Get_pattern_index_marker, r.o);
+        EXPECT_STREQ(line_value.text, r.mark) << "running " << r.running << ", page " << r.page << ", line " << r.o;
+    }
+    page_num = 1;
+}
+
 TEST_F(RackGets, NeighbourPatternsNeverGoBelowTheFirst)
 {
     // Compressor 1 with two unloaders: bits 0, 1, 2. Pattern 1 runs compressor and unloader 1,

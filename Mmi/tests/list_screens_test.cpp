@@ -47,7 +47,7 @@ const known rows_known[] = {
     {SCN_09_0427, "EMON details: eight rows for the 13-entry form, four a page in the 4-entry form"},
     {SCN_09_0428, "Bitzer details: its four entries are one page"},
     {SCN_09_0429, "drive details: its five entries are one page"},
-    {SCN_13_0100, "Single Comp Rack: the entry sets ten a page for no list; the screen lists nothing"},
+    {SCN_13_0100, "Single Comp Rack: one row a rack, and a site holds \"number of configured racks, 0 to 5\""},
     {SCN_14_0104, "Sched Holidays: three holidays a page; row 4 is the page-down indicator"},
     {SCN_04_1109, "Alarm Cfg Misc Digi: \"13 | the three alarm slots of the selected point\""},
     {SCN_04_0401, "Network Alarm Log: `Get_network_alarm_log` takes entries on 402, 403 and 404; \"other "
