@@ -137,6 +137,9 @@ def run(win38, data, args, env, stdin):
 
 
 QUIET_SECONDS = 0.5
+# Every command answers with at least one line; a line is typed before the answer to the one
+# before it only when none came for this long (a busy machine can keep SAVERAM quiet for seconds).
+ANSWER_SECONDS = 20
 READY = "win38: running"
 LINE_SECONDS = 120
 
@@ -164,12 +167,15 @@ def typed_run(win38, data, args, env, typed):
     def settle(first):
         # The first line is typed once the program says it reads its console ("win38: running"),
         # as a person waits for it: a start slowed down by a busy machine can be quiet for a
-        # while before it is ready.
+        # while before it is ready. A later line waits for the answer to the line before it.
         end = time.monotonic() + LINE_SECONDS
         while time.monotonic() < end and process.poll() is None:
             with lock:
                 quiet = time.monotonic() - last[0]
-                started = any(s.startswith(READY) for s in shown) if first else bool(shown)
+                if first:
+                    started = any(s.startswith(READY) for s in shown)
+                else:
+                    started = bool(shown) and (not shown[-1].startswith("> ") or quiet >= ANSWER_SECONDS)
             if started and quiet >= QUIET_SECONDS:
                 return
             time.sleep(0.05)
