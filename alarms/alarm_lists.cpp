@@ -379,6 +379,7 @@ char* Alarm_state_text(char* out, int nth, int field)
     case 2: {
         // The state takes five columns: the trip word stands right-aligned in them (" Trip"), so
         // a language whose word has five letters keeps it whole.
+        const auto tripped = [out] { return Put(out, "%5s", Alarm_phrase(PH_TRIP)); };
         const int32_t start = Cfg(acfg_pend_start, c);
         if (start == 0) {
             bool in_ring = false;
@@ -388,13 +389,13 @@ char* Alarm_state_text(char* out, int nth, int field)
                               Ring(alog_arg1, s) == a1 && Ring(alog_arg2, s) == Cfg(acfg_arg2, c) &&
                               Ring(alog_arg3, s) == Cfg(acfg_arg3, c);
             }
-            return in_ring ? Put(out, "%5s", Alarm_phrase(PH_TRIP)) : Put(out, "  %s", Alarm_phrase(PH_OK));
+            return in_ring ? tripped() : Put(out, "  %s", Alarm_phrase(PH_OK));
         }
-        if (start == 1) return Put(out, "%5s", Alarm_phrase(PH_TRIP));
+        if (start == 1) return tripped();
         const int32_t delay = Acfg_delay_seconds(uint8_t(Cfg(acfg_time_unit, c)), uint16_t(Cfg(acfg_time_count, c)));
         const int32_t left = delay - (int32_t(Secs_since_1970()) - start);
         if (left < -1) Gl_putval(0, acfg_pend_start, c + 1);
-        if (left < 1) return Put(out, "%5s", Alarm_phrase(PH_TRIP));
+        if (left < 1) return tripped();
         return Put(out, "%5u", unsigned(left));
     }
     case 3: return Alarm_setpoint_text(out, c, type, p, alm_lang);

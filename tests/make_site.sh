@@ -8,12 +8,13 @@
 # controller reaches the hub and its gateway loads the controller's database, as its hub's log
 # shows. South's settings turn on the received-change trace only, so a change typed on one
 # site's gateway is seen to reach that site's controller only. A site name that would leave the
-# site folder is refused before anything starts. RUN38 READHIST on north's gateway says when the
-# pages have arrived, though no trace is set. QUIT on north's gateway (with its change unsaved:
-# asked, answered NO) ends north's controller and hub with it; the controller, which took the
-# gateway's change and never saved it, says on its log that the change is lost and leaves the
-# data folder's unsaved mark, as a controller on its own does. South runs on until its own
-# gateway ends.
+# site folder is refused before anything starts. North's controller marks its folder as unsaved
+# once the gateway's change reaches it. RUN38 READHIST on north's gateway says when the pages
+# have arrived, though no trace is set. QUIT on north's gateway (with its change unsaved: asked,
+# answered NO) ends north's controller and hub with it; the controller, which took the gateway's
+# change and never saved it, says on its log that the change is lost and keeps the data folder's
+# unsaved mark, as a controller on its own does. South runs on until its own gateway ends, with
+# the end of its input just after a change typed there, which still reaches its controller.
 set -u
 win38=$1
 dir=$2
@@ -63,6 +64,8 @@ done
 # A change on each gateway reaches a controller of its own site only.
 echo "GLPUTFVAL 1104 1 = 21.5" >&4
 wait_for "$dir/north.log" "PGFV(1104,1) = 21.5" || fail "north's gateway did not take its change"
+# North's controller took it as a change of its own, unsaved: its folder shows the mark.
+wait_for_file "$dir/sites/north/c1/WIN38.RAM.unsaved" || fail "north's controller left its change unmarked"
 echo "GLPUTFVAL 1104 2 = 22.5" >&5
 wait_for "$dir/sites/south/c1.log" "GL: 1104[2,0,0,0] type 2: AOK" || fail "south's change did not reach south's controller"
 grep -qF "GL: 1104[1" "$dir"/sites/south/*.log "$dir/south.log" && fail "north's change reached south"
@@ -81,7 +84,7 @@ echo "NO" >&4
 wait_for "$dir/sites/north/c1.log" "win38: ended" || fail "north's controller did not end with its gateway"
 grep -qF "the database changes made since the last save are lost" "$dir/sites/north/c1.log" ||
     fail "north's controller did not say that the gateway's change is lost"
-[ -e "$dir/sites/north/c1/WIN38.RAM.unsaved" ] || fail "north's controller left no unsaved mark"
+[ -e "$dir/sites/north/c1/WIN38.RAM.unsaved" ] || fail "north's controller took its unsaved mark away"
 wait_for "$dir/link/site-north/hub.log" "the last instance has gone; the hub ends" || fail "north's hub did not end"
 for ((i = 0; i < WAIT * 10; ++i)); do kill -0 "$north" 2> /dev/null || break; sleep 0.1; done
 kill -0 "$north" 2> /dev/null && fail "north's site did not end"
@@ -89,8 +92,11 @@ echo "GLPUTFVAL 1104 3 = 23.5" >&5
 wait_for "$dir/sites/south/c1.log" "GL: 1104[3,0,0,0] type 2: AOK" || fail "south stopped when north ended"
 grep -qF "left: " "$dir/link/site-south/hub.log" && fail "south's hub lost an instance"
 
-# South ends from its terminal's end of input.
+# South ends from its terminal's end of input, right after a change typed on its gateway: the
+# change still reaches the controller, sent before the end of the connection.
+echo "GLPUTFVAL 1104 4 = 24.5" >&5
 exec 5>&-
+wait_for "$dir/sites/south/c1.log" "GL: 1104[4,0,0,0] type 2: AOK" || fail "south's last change was lost at the end"
 wait_for "$dir/sites/south/c1.log" "win38: ended" || fail "south's controller did not end with its gateway"
 for ((i = 0; i < WAIT * 10; ++i)); do kill -0 "$south" 2> /dev/null || break; sleep 0.1; done
 kill -0 "$south" 2> /dev/null && fail "south's site did not end"
