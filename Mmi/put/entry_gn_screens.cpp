@@ -19,6 +19,7 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/grid.h"
+#include "Mmi/history.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/get/gets_device_grids.h"
 #include "Mmi/menus/callbacks.h"
@@ -30,6 +31,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "flash/file_layer.h"
+#include "ids/screens.h"
 #include "kernel/bytes.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
@@ -167,12 +169,13 @@ int Select_hvac_device()
 
 // The generic-device screens of the HVAC menus (menu group 2) show the selected air handler's
 // device, whichever node another screen selected before: the unit's own device is selected
-// first. The case screens keep the node that their evaporator line selected.
+// first. The case screens keep the node that their evaporator line selected, and the screens
+// reached through Device File keep the description slot chosen there.
 bool On_hvac_screen() { return current_screen != nullptr && current_screen->group == HVAC_SCREEN_GROUP; }
 
 void Select_screen_device()
 {
-    if (On_hvac_screen()) Select_hvac_device();
+    if (On_hvac_screen() && !History_contains(SCN_02_1217)) Select_hvac_device();
 }
 
 void Fixed_list(const uint16_t* entries, int count)

@@ -26,6 +26,7 @@
 #include "Mmi/put/entry_gn_screens.h"
 #include "Mmi/screens.h"
 #include "Mmi/grid.h"
+#include "Mmi/history.h"
 #include "Mmi/put/entry_device_grids.h"
 #include "Mmi/get/gets_device_grids.h"
 #include "ids/screens.h"
@@ -206,6 +207,27 @@ TEST_F(GenericScreens, HvacScreensShowTheSelectedUnitsOwnDevice)
     Run(Init_generic_cfg_screen, true);
     EXPECT_EQ(cur_dim.index[DIM_OCTL], uint32_t(node));
     EXPECT_EQ(Listed(), (std::vector<int>{1, 2}));
+    // Through Device File (HVAC Menu 3), Generic Groups and the parameters behind it show the
+    // description slot chosen there, not unit 1's (which has none).
+    const history_entry kept = screen_history[0];
+    const int32_t depth = scr_depth;
+    screen_history[0].screen = SCN_02_1217;
+    scr_depth = 1;
+    cur_dim.index[DIM_AH] = 1;
+    for (const row& r : {row{SCN_02_1082, Init_generic_cfg_screen, {1, 2}},
+                         row{SCN_02_1062, Init_generic_wr_param_list, {1, 2, 3}}}) {
+        SCOPED_TRACE(std::to_string(r.screen) + " after Device File");
+        current_screen = Get_screen_rec(r.screen);
+        ASSERT_NE(current_screen, nullptr);
+        cur_dim.index[DIM_GROUP] = 2;
+        cur_dim.index[DIM_OCTL] = uint32_t(node);
+        cur_dim.index[DIM_DFILE] = 1;
+        Run(r.entry, true);
+        EXPECT_EQ(cur_dim.index[DIM_DFILE], 1u);
+        EXPECT_EQ(Listed(), r.listed);
+    }
+    screen_history[0] = kept;
+    scr_depth = depth;
     current_screen = shown;
 }
 
