@@ -244,7 +244,9 @@ void Db_clear(int all, const char* reason)
     Db_end_default_pass();
     put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_VALID);
     if (all) Update_system_clock(0);
-    Update_dst_flag();
+    // The cleared flag is no pass of its own: in the hour lived twice the clock's first pass
+    // holds, so a start in that hour still falls back.
+    Take_dst_flag_from_clock();
     Db_putval(1, alms_db_cleared_flag);
     PcPrintf("Database cleared (%s): %s\n", all ? "all" : "kept volatile values", Db_boot_msg());
 }

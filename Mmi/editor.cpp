@@ -151,6 +151,23 @@ bool Typed_address_is_valid(const char* text)
 
 void Note_refusal_on_line() { std::memcpy(refusal_on_line, msg_line.text, sizeof refusal_on_line); }
 
+bool Refuse_outside_limits(uint16_t pnum, int32_t value)
+{
+    const int pidx = Db_pidx(pnum);
+    if (pidx < 0) return false;
+    const pdef_rec& d = pdef[pidx];
+    if (value >= d.min && value <= d.max) return false;
+    value_refusal r{};
+    r.pidx = pidx;
+    r.value = value;
+    r.min = d.min;
+    r.max = d.max;
+    r.tenths = d.storage == DB_FLOAT;
+    Explain_value_refusal(r);
+    Raise_refresh_mode(REFRESH_CLEAR);
+    return true;
+}
+
 void Commit_edit_field()
 {
     if (edit_copy.value.auxiliary != 0)

@@ -59,3 +59,8 @@ void End_edit_field();
 // taken ("Invalid: not accepted"): the configuration refused it, or the put function refused it
 // by a rule of its own.
 void Refuse_entry();
+// For a put function that holds an entry to the parameter's limits where the database itself
+// would take it (the default, which marks an empty element, lies outside them): when value lies
+// outside the limits of pnum, says so as a refusal of the database does ("Invalid: Less than
+// min. 1") and returns true; else false.
+bool Refuse_outside_limits(uint16_t pnum, int32_t value);

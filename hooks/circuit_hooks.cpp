@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <initializer_list>
 
 #include "Database/catalogue/catalogue.h"
@@ -168,7 +169,39 @@ void Rack_hot_gas_valve_point(param_change_ctx* ctx)
 
 // --- names -------------------------------------------------------------------------------
 
-void Name_circuit_cases(param_change_ctx* ctx)
+namespace {
+
+// Whether name (a case's point or node name) was typed by a user rather than written by
+// Name_circuit_cases: it is not blank and does not end in a circuit suffix of this circuit,
+// perhaps with a case letter: the suffix of its rack and group letters now (" AB3", " A 3"), or
+// the letters as they were when it was written (" AA3c", " B3").
+bool Typed_case_name(const char* name, const char* rack, char group, int ct)
+{
+    std::string text(name);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.empty()) return false;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, " %s%c%d", rack, group, ct);
+    const std::string now(suffix);
+    size_t end = text.size();
+    if (text[end - 1] >= 'a' && text[end - 1] <= 'o') --end;
+    for (size_t e : {text.size(), end})
+        if (e >= now.size() && text.compare(e - now.size(), now.size(), now) == 0) return false;
+    const std::string number = std::to_string(ct);
+    if (end < number.size() || text.compare(end - number.size(), number.size(), number) != 0) return true;
+    end -= number.size();
+    // Before the number: the group letter (a blank for the blank identifier), before it the
+    // rack letter when the rack has one, before them a blank.
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    auto at = [&](size_t back) { return end >= back ? text[end - back] : '\0'; };
+    const bool group_only = letter(at(1)) && at(2) == ' ';
+    const bool rack_and_group = (letter(at(1)) || at(1) == ' ') && letter(at(2)) && at(3) == ' ';
+    return !group_only && !rack_and_group;
+}
+
+}  // namespace
+
+void Name_circuit_cases(param_change_ctx* ctx, bool keep_typed)
 {
     Dimlist_set_rack(ctx);
     const int sg = Sg(ctx), ct = Ct(ctx);
@@ -208,6 +241,11 @@ void Name_circuit_cases(param_change_ctx* ctx)
         char name[NAME_MAX + 1];
         std::snprintf(name, sizeof name, "%.*s%s", room, fixture, suffix);
         ctx->dims->index[DIM_CA] = i;
+        if (keep_typed) {
+            char current[NAME_MAX + 1] = {};
+            Db_gets(current, name_pnum, ref, DIMLIST, ctx->dims);
+            if (Typed_case_name(current, rack.text, group_letter, ct)) continue;
+        }
         Db_puts(name, name_pnum, ref, DIMLIST, ctx->dims);
     }
 }
@@ -558,7 +596,9 @@ int Rfct_num_of_sensors_per_circ_hook(param_change_ctx* ctx)
             Put(ctx, rfct_term_output_each_case, 0);
         }
     }
-    if (newn > 0) Name_circuit_cases(ctx);
+    // A case whose point a user named before it joined the circuit (a store imported with its
+    // points named first) keeps that name.
+    if (newn > 0) Name_circuit_cases(ctx, true);
     return AOK;
 }
 

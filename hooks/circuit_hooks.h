@@ -25,8 +25,9 @@ void Rack_hot_gas_valve_point(param_change_ctx* ctx);
 
 // Names the case sensors (own circuits) or the case controllers (networked circuits) of the
 // circuit [SG][CT]: fixture name, then rack, group and circuit, and a case letter when there
-// are two or more; at most 16 characters.
-void Name_circuit_cases(param_change_ctx* ctx);
+// are two or more; at most 16 characters. With keep_typed, a case whose name a user typed (one
+// not ending in the circuit's own suffix, and not blank) keeps it.
+void Name_circuit_cases(param_change_ctx* ctx, bool keep_typed = false);
 
 // Spreads the circuit's defrosts evenly over the day from its first start: start i := first +
 // (i - 1) x (duration + gap), gap (1440 - count x duration) / count. from_new: the first start

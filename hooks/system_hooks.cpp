@@ -438,18 +438,26 @@ int Syst_store_name_hook(param_change_ctx* ctx)
     return AOK;
 }
 
-int Syst_dst_enable_hook(param_change_ctx* ctx) { return Notify_only(ctx); }
-
 namespace {
 int Dst_rule_changed(param_change_ctx* ctx)
 {
     if (!Hook_changed(ctx)) return AOK;
-    Update_dst_flag();
+    // On the real clock the clock itself is taken from the host again under the new rule.
+    if (!Follow_host_clock()) Update_dst_flag();
     Notify_param_change(ctx);
     return AOK;
 }
 }  // namespace
 
+int Syst_dst_enable_hook(param_change_ctx* ctx)
+{
+    if (!Hook_changed(ctx)) return AOK;
+    // On the real clock, who moves the clock by daylight saving changes with the enable: the
+    // rule or the host's zone.
+    Follow_host_clock();
+    Notify_param_change(ctx);
+    return AOK;
+}
 int Syst_dst_sf_month_hook(param_change_ctx* ctx) { return Dst_rule_changed(ctx); }
 int Syst_dst_sf_week_hook(param_change_ctx* ctx) { return Dst_rule_changed(ctx); }
 int Syst_dst_sf_day_hook(param_change_ctx* ctx) { return Dst_rule_changed(ctx); }

@@ -16,6 +16,7 @@
 #include "kernel/system.h"
 #include "kernel/timer.h"
 #include "platform/host_time.h"
+#include "platform/loop.h"
 #include "text/lcd_charset.h"
 
 namespace {
@@ -266,6 +267,36 @@ void Update_dst_flag()
     if (Check_dst_changeover(&now) == 1)
         return;
     Param_putval(Is_dst_active(0), syst_dst_active);
+}
+
+void Take_dst_flag_from_clock()
+{
+    if (Is_gateway_mode())
+        return;
+    Param_putval(Is_dst_active(0), syst_dst_active);
+}
+
+int Is_dst_active_at_standard(uint32_t standard_secs)
+{
+    return Is_dst_active(standard_secs) != 0 && Is_dst_active(standard_secs + 3600) != 0 ? 1 : 0;
+}
+
+bool Follow_host_clock()
+{
+    if (Is_gateway_mode() || platform::Loop_clock_mode() != platform::Clock_mode::real)
+        return false;
+    const bool own_rule = Param_getval(syst_dst_enable) != 0;
+    platform::Set_real_clock_standard_time(own_rule);
+    platform::Set_clock_offset(0);
+    int active = 0;
+    if (own_rule) {
+        const uint32_t standard = Secs_since_1970(nullptr);
+        active = standard != 0 ? Is_dst_active_at_standard(standard) : 0;
+        if (active)
+            platform::Set_clock_offset(3600 * 1000);
+    }
+    Param_putval(active, syst_dst_active);
+    return true;
 }
 
 int Check_dst_changeover(date_rec* r)

@@ -44,6 +44,25 @@ int Is_dst_active(uint32_t secs);
 // twice on the fall-back night, where the stored flag stands. Gateway mode: nothing.
 void Update_dst_flag();
 
+// Controller mode: sets syst_dst_active from Is_dst_active for now, also in the hour lived
+// twice, which then counts as its first pass: for a database that holds no flag of its own
+// (just cleared to its defaults). Gateway mode: nothing.
+void Take_dst_flag_from_clock();
+
+// Whether daylight-saving time is in effect at a moment given in standard time (local seconds
+// without the summer hour): the spring-forward time of the rule is a standard time, the
+// fall-back time a summer time, so both are tested. 0 when daylight-saving time is disabled.
+int Is_dst_active_at_standard(uint32_t standard_secs);
+
+// On the real clock in controller mode, makes the clock follow the host, with exactly one of
+// the two moving it by daylight saving: while syst_dst_enable is set the firmware's rule does
+// (the clock is the host zone's standard time, plus the summer hour while the rule says summer
+// time, and SMON's daylight-saving check moves it at each changeover); otherwise the host zone
+// does (the clock is the host's local time as it stands). Sets syst_dst_active to match and
+// drops any earlier clock setting. Returns false, changing nothing, on the virtual clock or in
+// gateway mode.
+bool Follow_host_clock();
+
 // 1 when r's local time lies in the hour before the fall-back changeover (the hour that is
 // lived twice), else 0. Stores the computed weekday in r. An invalid record gives 0 and is
 // left unchanged.

@@ -163,7 +163,8 @@ void Controller_startup()
     kernel_params.start();
     // The PC's clock is this controller's clock: at the start it stands for a clock just set, so
     // the daylight-saving flag follows it (a start in summer time would otherwise never fall back).
-    Update_dst_flag();
+    // On the real clock the host's own zone and the rule must not both move it.
+    if (!Follow_host_clock()) Update_dst_flag();
     Roll_task_statistics();
     is_database = 1;
     Start_task(rtcid, 207);

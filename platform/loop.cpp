@@ -17,8 +17,10 @@
 //
 // Local time is kept as milliseconds "counted in local time": the local broken-down fields
 // read as if they were UTC (timegm). The virtual clock holds it as start + elapsed, with no
-// host time zone involved; the real clock takes the host's localtime_r. Setting the time
-// only moves the process's offset.
+// host time zone involved; the real clock takes the host's localtime_r, either as it stands
+// or, while the firmware's own daylight-saving rule moves the clock, the zone's standard time
+// (the host's summer hour left out, so that only one of the two moves the clock). Setting the
+// time only moves the process's offset.
 #include "platform/loop.h"
 
 #include <poll.h>
@@ -88,6 +90,7 @@ struct Scratch {
 
 struct Loop_state {
     Clock_mode mode = Clock_mode::real;
+    bool real_standard_time = false;   // the real clock leaves the host's summer hour out
     int64_t virtual_now_ms = VIRTUAL_BASE_MS;
     int64_t virtual_start_local_ms = 0;
     int64_t offset_ms = 0;
@@ -115,6 +118,9 @@ struct Loop_state {
 };
 
 Loop_state loop;
+
+// Added to the host's clock when the real clock reads it (tests only); kept through Loop_init.
+int64_t host_shift_ms = 0;
 
 // Set by Notice_ready_fd, possibly from a signal handler; survives Loop_init so that a notice
 // that came before it is not lost.
@@ -162,23 +168,32 @@ int64_t Floor_div(int64_t a, int64_t b)
     return q;
 }
 
-// The host's local time now, as milliseconds counted in local time.
-int64_t Host_local_ms()
+int64_t Host_utc_ms()
 {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
-    const time_t secs = ts.tv_sec;
-    tm fields{};
-    if (!localtime_r(&secs, &fields)) return int64_t(secs) * 1000;
-    return int64_t(timegm(&fields)) * 1000 + ts.tv_nsec / 1000000;
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000 + host_shift_ms;
 }
 
+// The host's local time now, as milliseconds counted in local time; with standard, the host
+// zone's standard time (its daylight-saving hour left out).
+int64_t Host_local_ms(bool standard)
+{
+    const int64_t utc = Host_utc_ms();
+    const time_t secs = time_t(Floor_div(utc, 1000));
+    tm fields{};
+    if (!localtime_r(&secs, &fields)) return utc;
+    int64_t east = fields.tm_gmtoff;
+    // The zone's standard offset (tzset has read the zone at Loop_init).
+    if (standard && fields.tm_isdst > 0) east = -int64_t(timezone);
+    return utc + east * 1000;
+}
 // Local time before the offset is applied.
 int64_t Base_local_ms()
 {
     if (loop.mode == Clock_mode::virtual_time)
         return loop.virtual_start_local_ms + (loop.virtual_now_ms - VIRTUAL_BASE_MS);
-    return Host_local_ms();
+    return Host_local_ms(loop.real_standard_time);
 }
 
 void Run_after_event()
@@ -444,11 +459,22 @@ void Loop_init(Clock_mode mode, int64_t start_local)
     loop.scratch = std::move(scratch);
     loop.depth = depth;
     loop.mode = mode;
+    tzset();
     if (mode == Clock_mode::virtual_time)
-        loop.virtual_start_local_ms = start_local >= 0 ? start_local * 1000 : Host_local_ms();
+        loop.virtual_start_local_ms = start_local >= 0 ? start_local * 1000 : Host_local_ms(false);
 }
 
 Clock_mode Loop_clock_mode() { return loop.mode; }
+
+void Set_real_clock_standard_time(bool standard) { loop.real_standard_time = standard; }
+
+bool Real_clock_standard_time() { return loop.real_standard_time; }
+
+void Set_host_clock_shift(int64_t ms) { host_shift_ms = ms; }
+
+int64_t Host_utc_now_ms() { return Host_utc_ms(); }
+
+void Set_clock_offset(int64_t ms) { loop.offset_ms = ms; }
 
 uint32_t Tick_count() { return uint32_t(uint64_t(Now_ms())); }
 

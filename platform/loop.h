@@ -42,6 +42,21 @@ Clock_mode Loop_clock_mode();
 // The 32-bit millisecond tick (GetTickCount): wraps; compare with unsigned differences.
 uint32_t Tick_count();
 
+// The real clock's local time: the host's local time as it stands (the default), or, with
+// standard set, the host zone's standard time, its daylight-saving hour left out (for a caller
+// that moves the clock by a daylight-saving rule of its own). Changing it leaves the offset set
+// by Set_local_time alone, so the reading jumps by the host's summer hour. No effect on the
+// virtual clock.
+void Set_real_clock_standard_time(bool standard);
+bool Real_clock_standard_time();
+// Replaces the offset that Set_local_time keeps: the clock reads its base time plus ms.
+void Set_clock_offset(int64_t ms);
+
+// For tests of the real clock: the host's clock reads ms later than it is (kept through
+// Loop_init). Host_utc_now_ms is the host's UTC now with that shift, in ms since 1970.
+void Set_host_clock_shift(int64_t ms);
+int64_t Host_utc_now_ms();
+
 // Local wall time. Set_local_time moves the process's offset only; returns false for a
 // time that does not exist.
 Local_time Get_local_time();

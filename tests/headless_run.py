@@ -2,6 +2,7 @@
 more than once in the same folder (a restart is a real second start)."""
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -29,9 +30,17 @@ def fresh_folder(data_dir):
             os.remove(os.path.join(data_dir, stale))
 
 
-def run(win38, data_dir, clock, script, name):
-    """Writes the script lines to data_dir/name, runs the program on it with the virtual clock
-    and its own settings and link folders under data_dir, keeps the output beside the script
+def new_folder(data_dir):
+    """Makes data_dir afresh, empty but for its settings and link folders."""
+    shutil.rmtree(data_dir, ignore_errors=True)
+    for sub in ('config', 'runtime'):
+        os.makedirs(os.path.join(data_dir, sub))
+
+
+def run(win38, data_dir, clock, script, name, extra_env=None):
+    """Writes the script lines to data_dir/name, runs the program on it with the clock (as
+    WIN38_CLOCK gives it: 'virtual@...' or 'real') and its own settings and link folders under
+    data_dir, with extra_env added to its environment, keeps the output beside the script
     (name.log) and returns it; a run that fails ends the test with its log named."""
     path = os.path.join(data_dir, name)
     with open(path, 'w') as f:
@@ -40,6 +49,7 @@ def run(win38, data_dir, clock, script, name):
                WIN38_INI=os.path.join(data_dir, 'config', 'QRA47.INI'),
                XDG_CONFIG_HOME=os.path.join(data_dir, 'config'),
                XDG_RUNTIME_DIR=os.path.join(data_dir, 'runtime'))
+    env.update(extra_env or {})
     p = subprocess.run([win38], cwd=data_dir, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                        timeout=600)
     out = p.stdout.decode('utf-8', 'replace')

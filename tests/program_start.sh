@@ -13,10 +13,13 @@
 # - a folder that cannot be written is named at start;
 # - the headless console ends on QUIT, EXIT or BYE and on the end of its input; with unsaved
 #   changes QUIT asks first (YES saves the image, which the next start restores, NO ends
-#   without it, CANCEL goes on), and the end of input says what is lost;
+#   without it, CANCEL goes on; a gateway's YES asks the Save Database dialog's questions line by
+#   line), and the end of input says what is lost;
 # - Ctrl-C (SIGINT) and SIGTERM say what is lost;
 # - a plain start writes no developer lines of the link;
-# - a console line that pumps the loop runs once, and the lines after it run after it.
+# - an invalid LCD style in the settings is written back as 0;
+# - a console line that pumps the loop runs once, and the lines after it run after it; an Esc
+#   typed after it stops a generator that offers it.
 set -u
 win38=$1
 dir=$2
@@ -98,6 +101,17 @@ must_hold ../fresh.log "win38: end of input"
 must_lack ../fresh.log "are lost"
 echo "ok: fresh folder"
 
+# An LCD style the program does not know is written back as the style it runs (0, drawn in
+# the window); a known one is kept.
+use_folder style
+printf '[Win 38]\nLCDstyle=7\n' > ../config/QRA47.INI
+run_with_input ../style.log 'QUIT\n'
+grep -qx 'LCDstyle=0' ../config/QRA47.INI || { cat ../config/QRA47.INI; fail "the invalid LCD style 7 was not written back as 0"; }
+printf '[Win 38]\nLCDstyle=4\n' > ../config/QRA47.INI
+run_with_input ../style4.log 'QUIT\n'
+grep -qx 'LCDstyle=4' ../config/QRA47.INI || { cat ../config/QRA47.INI; fail "the LCD style 4 was not kept"; }
+echo "ok: the LCD style setting"
+
 # QUIT, EXIT and BYE end a session without changes at once.
 for word in QUIT exit Bye; do
     run_with_input "../$word.log" "HELP\n$word\nHELP\n"
@@ -124,6 +138,26 @@ must_lack ../yes.log "GETB(4810)"      # nothing runs after the end
 run_with_input ../after_yes.log 'GETB 4810\n'
 must_hold ../after_yes.log "GETB(4810) = 12"
 echo "ok: the exit warning of the console"
+
+# A gateway's YES asks the Save Database dialog's questions on the console: the name (a bad one
+# asked again), the description, and before an existing snapshot is overwritten whether to
+# (CANCEL asks the name again, OK overwrites); Esc cancels and the run goes on.
+use_folder gateway_save
+run_with_input ../gw1.log 'PUTB 4810 = 12\nQUIT\nYES\nBad Name!\nsite1\nmy store\n' 47.0.0.E
+must_hold ../gw1.log "win38: File Name"
+must_hold ../gw1.log "Invalid File Name"
+must_hold ../gw1.log "to: SITE1.S38"
+must_hold ../gw1.log "win38: ended"
+[ "$(head -c 9 SITE1.S38 | tr -d '\0')" = "my store" ] || fail "SITE1.S38 does not hold the description typed"
+run_with_input ../gw2.log 'PUTB 4810 = 13\nQUIT\nYES\nsite1\nsecond\nCANCEL\nsite2\nsecond\n' 47.0.0.E
+must_hold ../gw2.log "OK to overwrite existing file: SITE1"
+must_hold ../gw2.log "to: SITE2.S38"
+[ "$(head -c 9 SITE1.S38 | tr -d '\0')" = "my store" ] || fail "CANCEL overwrote SITE1.S38"
+run_with_input ../gw3.log 'PUTB 4810 = 14\nQUIT\nYES\n\033\nGETB 4810\nQUIT\nYES\nsite1\nthird\nOK\n' 47.0.0.E
+must_hold ../gw3.log "ERROR: the database was not saved; the run goes on"
+must_hold ../gw3.log "GETB(4810) = 14"
+[ "$(head -c 6 SITE1.S38 | tr -d '\0')" = "third" ] || fail "OK did not overwrite SITE1.S38"
+echo "ok: a gateway's save on the console"
 
 # A signal says what is lost.
 for sig in INT TERM; do
@@ -241,6 +275,18 @@ wait $pid || { cat ../typed.log; fail "the typed run ended with $?"; }
 must_hold ../typed.log "4829(0,0,0): syst_store_name"
 must_lack ../typed.log "Unknown command"
 echo "ok: a generator runs once and the next line stays its own"
+
+# Esc stops a generator that says "(press ESC to abort)", also when it comes with the line.
+run_with_input ../abort.log 'DBTXT\n\033\nPDESC 4829\n'
+must_hold ../abort.log "DBTXT is running.. (press ESC to abort)"
+must_hold ../abort.log "Aborted DBTXT (user hit ESC)"
+must_lack ../abort.log "DBTXT completed successfully"
+must_hold ../abort.log "4829(0,0,0): syst_store_name"
+# An Esc before a command is not the command's: the next generator runs to its end.
+run_with_input ../esc_before.log '\033\nDBTXT\n'
+must_hold ../esc_before.log "DBTXT completed successfully"
+must_lack ../esc_before.log "Aborted"
+echo "ok: Esc stops a generator"
 
 # A folder that cannot be written is named at start (run as an unprivileged user, as root may
 # write anywhere).

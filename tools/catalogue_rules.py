@@ -24,7 +24,12 @@ Kind (value area) and scope:
     copies of device parameters edited from the menus): R;
   - everything else is configuration: C.
   Scope L marks what belongs to this unit alone (its network, modem and clock settings, its
-  working values and logs); everything else is G (shared with the partner unit). The scope
+  working values and logs); everything else is G (shared with the partner unit). Two logs are
+  shared: the active-alarm ring and the alarm information ring are written with global writes
+  so that every linked unit keeps the same ring, so they are G (`shared-ring`). Some working
+  values are this unit's own whatever their pattern says (`unit-own`): running seconds and the
+  sources of the last messages it received, the point counts it rebuilds at every start, the
+  views and lists of its own screens, and its own polling and upload state of the devices. The scope
   totals of the definition table are exact: after the rules, a balancing pass moves the weakest
   matches (latest in rule order, then highest PNUM) to the next letter, recorded as `fill`.
   A kind letter already in the catalogue is kept: the kinds were checked by hand against what
@@ -57,7 +62,10 @@ chosen limit is widened to admit a stated default; only a stated limit may exclu
 Default: the marker of an empty slot where the alarm configuration reads one (a configuration
 entry free: 255; a countdown idle: 1000000; an alarm setting or per-point copy linked to no
 configuration entry: 0xFFFF), so that a fresh database links nothing that could raise an
-alarm; a schedule's type: Standard (10); a count that the configuration sets to 0 when its
+alarm; a schedule's type: Standard (10); the intervals of the I/O task's jobs (ticks of 100 ms, kept
+in tenths): 2 s for the jobs that stamp modules, nodes and received points as heard, 1 s for the
+evaluation of calculated points and the offline check, 5 s for the empty echelon job, so that a
+fresh database runs its I/O (0 would stop each job); a count that the configuration sets to 0 when its
 unit stops using what it counts (an air handler's zone sensors, whose entry runs from 1): 0, so
 that a start keeps that state rather than repairing it; otherwise 0, or the lowest value allowed
 when 0 is not.
@@ -95,6 +103,28 @@ KEEP_ON_CLEAR = ['rese_reset_count', 'rese_neuron_reset_count', 'rese_last_reset
 STATISTICS = re.compile(r'(runtime|_stat_total|cycle_counter|_run_total|_run_today|_run_yesterday)')
 LOGS = re.compile(r'^(hist_sram_|hist_ldp_|hist_samp_|hist_num_of|almi_|comi_|alog_|audt_blocks|'
                   r'audt_count|audt_cursor|web_alog|emon_samples|almp_|almr_cyc_|almh_cyc_)')
+# The two rings every linked unit keeps the same: the active-alarm ring and the alarm
+# information ring.
+SHARED_RINGS = {'alog_count', 'alog_cursor', 'alog_config_index', 'alog_class', 'alog_lookup', 'alog_arg1',
+                'alog_arg2', 'alog_arg3', 'alog_status', 'alog_acknowledge', 'alog_trip_value',
+                'alog_secs_tripped', 'alog_secs_cleared', 'alog_secs_dialed', 'alog_secs_dialed_c',
+                'alog_dial_status_c', 'alog_dial_flags', 'alog_dial_status', 'alog_echelon_message',
+                'alog_alarm_warning', 'alog_prev_status', 'web_alog_ref_num',
+                'almi_count', 'almi_cursor', 'almi_stat', 'almi_secs'}
+# Values that mean something on this unit only.
+UNIT_OWN = {
+    # running seconds and the sources of the last messages received
+    'dbsy_last_msg_time', 'dbsy_last_msg_time_xjt', 'dbsy_last_msg_time_rcv', 'dbsy_last_msg_time_cal',
+    'dbsy_bpconfig_on_sec', 'syst_rscn_last_sec', 'cal_last_sched_minute', 'acfg_last_msg_from',
+    'acfg_last_alm_from', 'syst_stat_day',
+    # point counts rebuilt at every start
+    'dbsy_board_count', 'dbsy_board_count_total', 'dbsy_point_count_mod',
+    # views and node lists of this unit's screens
+    'syst_node_stat_display', 'syst_point_stat_display', 'syst_init_stat_display', 'audt_view_top',
+    'octl_upload_type_n_count', 'octl_init_type_n_count',
+    # this unit's polling and upload state of the devices
+    'octl_generic_polling', 'octl_generic_timestamp', 'octl_status_overview_val', 'octl_upload_status',
+    'glob_leak_current_zone', 'digi_led_status_ready', 'octl_emon_kwh_last_hour_stored'}
 NETWORK_TABLES = re.compile(r'^(ndb_|ethe_|rscn_|mbus_|boot_|odp_|dbsy_qr7_|dbsy_.*_node)')
 WORKING = [
     ('device-copy', re.compile(r'^(wk52_|wkrt_)')),
@@ -163,6 +193,16 @@ def choices_max(row):
 
 def choose_class(p):
     """Kind and scope candidates with the rule name; balancing fixes the totals afterwards."""
+    n = p['name']
+    if n in SHARED_RINGS:
+        return 'V', 'G', 'shared-ring'
+    kind, scope, rule = choose_class_by_pattern(p)
+    if n in UNIT_OWN:
+        return kind, 'L', 'unit-own'
+    return kind, scope, rule
+
+
+def choose_class_by_pattern(p):
     n = p['name']
     if p['obj_class'] in ('0', '1') or n in OWNED_SETTINGS or n in DERIVED_POINT_TABLES:
         return 'R', 'B', 'point-owned'
@@ -300,9 +340,19 @@ ENTRY_LINKS = entry_links()
 # uses what they count.
 UNUSED_COUNTS = {'hvac_num_zone_sensors'}
 
+# The intervals of the I/O task's jobs in tenths of a tick of 100 ms (the task's timer runs every
+# 7 ticks): the modules, nodes and received points are stamped as heard every 2 s, calculated
+# points are evaluated and silent elements looked for every second.
+IO_JOB_INTERVALS = {'syst_input_node_interval': 200, 'syst_octl_msg_interval': 200,
+                    'syst_calc_point_interval': 100, 'syst_output_node_interval': 200,
+                    'syst_bcast_send_interval': 200, 'syst_chk_offline_interval': 100,
+                    'syst_alm_echelon_interval': 500}
+
 
 def choose_default(p):
     n = p['name']
+    if n in IO_JOB_INTERVALS:
+        return IO_JOB_INTERVALS[n], 'io-job'
     if n in IDLE_COUNTDOWNS:
         return 1000000, 'idle'
     if n == 'acfg_enable':
@@ -352,7 +402,7 @@ def balance(rows, column, totals, order, allowed):
 
 
 COMBOS = {'C': 'GL', 'R': 'LGB', 'P': 'GL', 'V': 'GLI', 'K': 'G', 'H': 'L'}
-RANK = ['point-owned', 'access', 'kept-on-clear', 'statistics', 'log', 'network'] + \
+RANK = ['point-owned', 'access', 'kept-on-clear', 'shared-ring', 'unit-own', 'statistics', 'log', 'network'] + \
        [w for w, _ in WORKING] + ['config']
 
 

@@ -7,6 +7,7 @@
 #include "win/board_sim.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -75,10 +76,16 @@ int32_t Round_tenths(float value)
     return int32_t(v);
 }
 
+// Copies text into a field of size bytes. Each field is sized for what it holds (a typed value
+// within TYPED_MIN .. TYPED_MAX, a point's name and value as the simulator window shows them): a
+// longer text is cut to the field on purpose.
 void Copy_text(char* out, size_t size, const char* text)
 {
     if (!out || size == 0) return;
-    std::snprintf(out, size, "%s", text ? text : "");
+    const char* t = text ? text : "";
+    const size_t n = strnlen(t, size - 1);
+    std::memcpy(out, t, n);
+    out[n] = 0;
 }
 
 const char* Section(int kind) { return board_kinds[kind].section; }
@@ -208,9 +215,12 @@ bool Board_read_row(int kind, int row, board_row_view* out)
 
 // ---- Opening and settings ----
 
-const char* Board_place_key(char which, char* out, size_t size)
+namespace {
+
+// The key under which earlier versions kept a window position: the letter with the mode code
+// and the instance digit ("x380" for instance 0 in controller mode, "x1" in gateway mode).
+const char* Earlier_place_key(char which, char* out, size_t size)
 {
-    if (!out || size == 0) return out;
     if (Is_gateway_mode())
         std::snprintf(out, size, "%c%d", which, g_i47iteration);
     else
@@ -218,19 +228,27 @@ const char* Board_place_key(char which, char* out, size_t size)
     return out;
 }
 
+}  // namespace
+
 int32_t Window_place_get(const char* section, char which)
 {
-    char key[16];
     const char plain[2] = {which, '\0'};
     const ini_key_default* d = Ini_key_default(section, plain);
-    return platform::Profile_get_int(Settings_file_path(), section, Board_place_key(which, key, sizeof key),
-                                     d ? d->value : 0);
+    // A key that is missing reads as this value, which no window position takes.
+    constexpr int32_t missing = INT32_MIN;
+    const int32_t value = platform::Profile_get_int(Settings_file_path(), section, plain, missing);
+    if (value != missing) return value;
+    // A file written by an earlier version keeps its position under the earlier key.
+    char key[16];
+    const int32_t earlier =
+        platform::Profile_get_int(Settings_file_path(), section, Earlier_place_key(which, key, sizeof key), missing);
+    return earlier != missing ? earlier : d ? d->value : 0;
 }
 
 void Window_place_put(const char* section, char which, int32_t value)
 {
-    char key[16];
-    Ini_put_int(section, Board_place_key(which, key, sizeof key), value);
+    const char plain[2] = {which, '\0'};
+    Ini_put_int(section, plain, value);
 }
 
 namespace {

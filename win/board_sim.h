@@ -104,12 +104,9 @@ bool Board_read_row(int kind, int row, board_row_view* out);
 
 // ---- Opening and settings ----
 
-// The settings key of a window position ("x", "y", "w", "h") with the mode code and the
-// instance digit ("x380" for instance 0 in controller mode, "x1" in gateway mode).
-const char* Board_place_key(char which, char* out, size_t size);
-
-// A window position key ("x", "y", "w", "h" with the mode code and instance digit) of a
-// settings section, read with the section's default, and written.
+// A window position key ("x", "y", "w", "h") of a settings section, read with the section's
+// default, and written. Where the key is missing, the key of an earlier version (the letter with
+// the mode code and the instance digit, "x380") is read, so a position kept by it is not lost.
 int32_t Window_place_get(const char* section, char which);
 void Window_place_put(const char* section, char which, int32_t value);
 

@@ -38,6 +38,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ERROR: %s\n", error.c_str());
         return 2;
     }
+    // Tests of the real clock start the host's clock at a moment of their choosing.
+    int64_t host_utc = 0;
+    if (Parse_test_host_time(std::getenv("WIN38_TEST_HOST_TIME"), &host_utc, &error))
+        platform::Set_host_clock_shift(host_utc * 1000 - platform::Host_utc_now_ms());
+    if (!error.empty()) {
+        std::fprintf(stderr, "ERROR: %s\n", error.c_str());
+        return 2;
+    }
     platform::Loop_init(options.virtual_clock ? platform::Clock_mode::virtual_time : platform::Clock_mode::real,
                         options.virtual_start);
     const std::string command_line = Join_command_line(argc, argv);

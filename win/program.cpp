@@ -39,6 +39,7 @@
 #include "history/heap_store.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
+#include "kernel/net_effects.h"
 #include "kernel/router.h"
 #include "kernel/text_utils.h"
 #include "kernel/shell.h"
@@ -63,6 +64,7 @@
 #include "win/settings.h"
 #include "win/shell_services.h"
 #include "win/snapshot.h"
+#include "win/snapshot_dialog.h"
 #include "ids/message_phrases.h"
 
 char shell_cmdline[SHELL_CMDLINE_SIZE] = "";
@@ -86,6 +88,11 @@ bool starting = false;
 // earlier line runs (a command that pumps the loop, as the text generators do, must not see
 // the next line run inside it, nor have it glued to its own).
 int console_fd = -1;
+// Bytes read and not yet taken apart into lines: a line runs as soon as it is complete, and the
+// bytes behind it are taken while it runs (from a pump inside it), so an Esc typed after a
+// command reaches the command's escape poll.
+std::deque<char> console_raw;
+bool console_raw_posted = false;
 std::string console_pending;
 bool console_overlong = false;
 struct console_line {
@@ -158,19 +165,30 @@ void Console_end_request()
                                : "win38: answer YES (save it to WIN38.RAM and end), NO (end without saving) or CANCEL (go on)\n");
 }
 
+// The end of the exit warning's YES: the run ends once the changes are saved.
+void End_after_save(bool saved)
+{
+    if (saved) {
+        Program_shutdown();
+        return;
+    }
+    PcPrintf("ERROR: the database was not saved; the run goes on\n");
+}
+
 void Answer_end_question(const std::string& line)
 {
     end_question = false;
     const std::string word = Typed_word(line);
     if (word == "YES" || word == "Y") {
         // A gateway keeps its changes in a snapshot of its own choosing (the image is a
-        // controller's), as the window's exit question does.
-        if (Is_gateway_mode()) Run_save_database_dialog();
-        if (Is_gateway_mode() ? bDbDirty == 0 : Save_database_image()) {
-            Program_shutdown();
+        // controller's), as the window's exit question does; the console asks for it line by
+        // line, a script answers the dialog.
+        if (Is_gateway_mode() && !script_run) {
+            Console_save_open();
             return;
         }
-        PcPrintf("ERROR: the database was not saved; the run goes on\n");
+        if (Is_gateway_mode()) Run_save_database_dialog();
+        End_after_save(Is_gateway_mode() ? bDbDirty == 0 : Save_database_image());
         return;
     }
     if (word == "NO" || word == "N") {
@@ -210,11 +228,20 @@ void Run_console_line(std::string line)
         Answer_end_question(line);
         return;
     }
+    if (Console_save_is_open()) {
+        const Console_save_state state = Console_save_answer(line);
+        if (state != Console_save_state::asking) End_after_save(state == Console_save_state::done && bDbDirty == 0);
+        return;
+    }
+    // An Esc has reached the escape poll of the command it was typed for; it is no command.
+    line.erase(std::remove(line.begin(), line.end(), '\x1b'), line.end());
     if (line.empty()) return;
     if (Is_end_word(line)) {
         Console_end_request();
         return;
     }
+    // An Esc typed before this command was for an earlier one.
+    session_key = 0;
     Console_run_line(line.c_str());
 }
 
@@ -238,6 +265,40 @@ void Run_waiting_console_lines()
     End_from_console("end of input");
 }
 
+// Takes the bytes read apart into lines and runs each line once it is complete. An Esc also
+// goes to the console's escape poll (session_key), so "press ESC to abort" works here as in
+// the session window; it stays in its line for a question that takes it as Cancel.
+void Take_console_bytes()
+{
+    while (!console_raw.empty()) {
+        const char c = console_raw.front();
+        console_raw.pop_front();
+        if (c == '\x1b') session_key = SESSION_KEY_ESCAPE;
+        if (c == '\n') {
+            console_lines.push_back({console_overlong ? std::string() : console_pending, console_overlong});
+            console_pending.clear();
+            console_overlong = false;
+            // The bytes behind this line are taken while it runs.
+            if (!console_running && !console_raw.empty() && !console_raw_posted) {
+                console_raw_posted = true;
+                platform::Post([] {
+                    console_raw_posted = false;
+                    Take_console_bytes();
+                });
+            }
+            Run_waiting_console_lines();
+            continue;
+        }
+        if (console_overlong) continue;
+        if (console_pending.size() >= CONSOLE_LINE_MAX) {
+            console_overlong = true;
+            console_pending.clear();
+            continue;
+        }
+        console_pending += c == '\0' ? ' ' : c;
+    }
+}
+
 void Console_readable(int fd, bool, bool)
 {
     char bytes[4096];
@@ -246,6 +307,7 @@ void Console_readable(int fd, bool, bool)
     if (n <= 0) {
         // End of input ends the session: nobody can type another command or answer a question.
         Console_input_stop();
+        Take_console_bytes();
         if (!console_pending.empty() && !console_overlong) console_lines.push_back({console_pending, false});
         console_pending.clear();
         console_input_ended = true;
@@ -586,8 +648,11 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
     const bool device = wanted == 1 || wanted == 2 || wanted == 4;
     const uint8_t style = Prepare_firmware(lcd_device_frame, device || !options.headless ? wanted : 2);
     bAmxStyle = style != 0;
-    if (device && style != wanted) {
-        ini_settings[INI_LCD_STYLE].value = style;
+    // The LCD's start turns a style it does not know into 0 (drawn in the window); the setting
+    // takes the style the LCD runs, so an invalid one is corrected in the file too.
+    const uint8_t kept = device ? style : 0;
+    if (kept != wanted) {
+        ini_settings[INI_LCD_STYLE].value = kept;
         WriteIniSetting(&ini_settings[INI_LCD_STYLE]);
     }
     LCDstyle = uint8_t(ini_settings[INI_LCD_STYLE].value);
@@ -685,6 +750,9 @@ void Program_shutdown()
     shut_down = true;
     // The samples taken since the last timed backup are kept: an orderly end backs up at once.
     Hist_backup_now();
+    // Changes still waiting for the partners (a value typed just before QUIT) go out before the
+    // end of the connection, instead of ending with the run.
+    net_effects.flush_param_changes();
     if (Is_gateway_mode()) Send_gateway_message(814, nullptr, 201, 200);
     else Send_partner_message(814, nullptr, 0xFFFF, 201, 200);
     Store_alternate_settings();
@@ -719,6 +787,7 @@ int Program_spawn(char* const argv[])
 void Console_input_start(int fd)
 {
     console_fd = fd;
+    console_raw.clear();
     console_pending.clear();
     console_overlong = false;
     console_lines.clear();
@@ -734,21 +803,6 @@ void Console_input_stop()
 
 void Console_input_bytes(const char* bytes, int n)
 {
-    for (int i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c == '\n') {
-            console_lines.push_back({console_overlong ? std::string() : console_pending, console_overlong});
-            console_pending.clear();
-            console_overlong = false;
-            continue;
-        }
-        if (console_overlong) continue;
-        if (console_pending.size() >= CONSOLE_LINE_MAX) {
-            console_overlong = true;
-            console_pending.clear();
-            continue;
-        }
-        console_pending += c == '\0' ? ' ' : c;
-    }
-    Run_waiting_console_lines();
+    if (n > 0) console_raw.insert(console_raw.end(), bytes, bytes + n);
+    Take_console_bytes();
 }

@@ -58,6 +58,22 @@ bool Parse_run_options(const char* headless, const char* clock, const char* scri
     return ok;
 }
 
+bool Parse_test_host_time(const char* value, int64_t* utc_secs, std::string* error)
+{
+    if (!value || !*value) return false;
+    int y, mo, d, h, mi, s;
+    char zone = 0, tail = 0;
+    const int n = std::sscanf(value, "%4d-%2d-%2dT%2d:%2d:%2d%c%c", &y, &mo, &d, &h, &mi, &s, &zone, &tail);
+    const int64_t secs = n == 7 && zone == 'Z' ? Local_fields_to_seconds(y, mo, d, h, mi, s) : -1;
+    if (secs < 0) {
+        *error = std::string("WIN38_TEST_HOST_TIME must be a UTC time 'YYYY-MM-DDTHH:MM:SSZ' from 1970 to 2099, not '") +
+                 value + "'";
+        return false;
+    }
+    *utc_secs = secs;
+    return true;
+}
+
 std::string Join_command_line(int argc, char** argv)
 {
     std::string line;
@@ -109,6 +125,9 @@ const char* Program_usage_text()
            "  WIN38_SITE=name                      the site of this instance: its link sockets and hub in\n"
            "                                       the subfolder site-name, apart from other sites\n"
            "  WIN38_HUB=program|none               the link hub to start (default win38_hub beside win38)\n"
+           "  WIN38_TEST_HOST_TIME=YYYY-MM-DDTHH:MM:SSZ\n"
+           "                                       tests of the real clock: the host's clock is taken to\n"
+           "                                       read this UTC time at the start and runs on from there\n"
            "\n"
            "One program runs in a data folder at a time. Ctrl-C ends a run; changes since the last save\n"
            "(SAVERAM writes WIN38.RAM) are not kept.\n";

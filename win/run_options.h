@@ -17,6 +17,11 @@ struct Run_options {
 bool Parse_run_options(const char* headless, const char* clock, const char* script,
                        Run_options* out, std::string* error);
 
+// WIN38_TEST_HOST_TIME, a switch for tests of the real clock: "YYYY-MM-DDTHH:MM:SSZ", the UTC
+// moment the host's clock is taken to read at the start (it runs on from there in real time).
+// Null or empty: false with no error (no shift). A malformed value: false with the reason.
+bool Parse_test_host_time(const char* value, int64_t* utc_secs, std::string* error);
+
 // Seconds since 1970 of a local date and time counted as if it were UTC, or -1 when the
 // fields do not name a real moment between 1970 and 2099.
 int64_t Local_fields_to_seconds(int year, int month, int day, int hour, int minute, int second);

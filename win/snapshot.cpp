@@ -10,6 +10,8 @@
 // same text to the trace after "ERROR: ".
 #include "win/snapshot.h"
 
+#include "win/snapshot_dialog.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -613,45 +615,8 @@ bool Snapshot_description_ok(const char* typed, char* desc)
 
 int SaveDatabaseDialog(void* owner)
 {
-    // Without the dialog the choice is the last snapshot with its own description; the
-    // script's answer (or Cancel) decides whether it is saved.
-    struct Choice { char name[SNAPSHOT_BASE_SIZE]; char desc[SNAPSHOT_DESC_MAX + 1]; } choice{};
-    if (last_snapshot_name[0]) {
-        Snapshot_list(MPH_ID_Save_Database_Save_database_to, [](const snapshot_entry& e, void* c) {
-            auto* ch = static_cast<Choice*>(c);
-            if (!ch->name[0] && std::strcmp(e.base, last_snapshot_name) == 0) {
-                std::snprintf(ch->name, sizeof ch->name, "%s", e.base);
-                std::snprintf(ch->desc, sizeof ch->desc, "%s", e.desc);
-            }
-        }, &choice);
-    }
-    char title[96];
-    std::snprintf(title, sizeof title, "Save Database to Disk File from QR7-MV430 Unit %d", this_38_addr);
-    static const char* const buttons[] = {"OK", "Cancel"};
-    if (Script_dialog_answer(title, buttons, 2) != 0) return 1;
-    // The file name and description the user typed into the dialog, when the answer gave them.
-    std::string typed;
-    if (Script_dialog_field(0, &typed)) std::snprintf(choice.name, sizeof choice.name, "%s", typed.c_str());
-    if (Script_dialog_field(1, &typed)) std::snprintf(choice.desc, sizeof choice.desc, "%s", typed.c_str());
-    char lower[SNAPSHOT_BASE_SIZE];
-    int i = 0;
-    for (; choice.name[i]; ++i) lower[i] = char(choice.name[i] >= 'A' && choice.name[i] <= 'Z' ? choice.name[i] + 32 : choice.name[i]);
-    lower[i] = 0;
-    char chosen[SNAPSHOT_BASE_SIZE];
-    if (!Snapshot_name_ok(lower, true, chosen)) {
-        ShowMessage(owner, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(MPH_Input_Error), Get_phrase(MPH_Invalid_File_Name));
-        return 1;
-    }
-    char desc[SNAPSHOT_DESC_MAX + 1];
-    if (!Snapshot_description_ok(choice.desc, desc)) {
-        ShowMessage(owner, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(MPH_Input_Error), Get_phrase(MPH_Invalid_File_Description));
-        return 1;
-    }
-    char name[SNAPSHOT_NAME_SIZE];
-    NormalizeSnapshotName(name, chosen, true);
-    Snapshot_save(name, desc, false);
-    RememberLastSnapshot(name);
-    return 1;
+    // Without a window the script answers the dialog.
+    return Save_database_with_dialog(owner, Script_save_load_dialog);
 }
 
 void Snapshot_enable_load_menus()

@@ -108,9 +108,9 @@ int Snapshot_list(int mode, void (*fn)(const snapshot_entry& entry, void* contex
 bool Snapshot_name_ok(const char* typed, bool save_mode, char* chosen);
 bool Snapshot_description_ok(const char* typed, char* desc);
 
-// The File menu's Save Database: the save dialog (headless: the preselected last snapshot with
-// its description, answered by the script or Cancel), then a save of the choice without
-// trailer. Returns 1.
+// The File menu's Save Database: the save dialog (headless: answered by the script, with the
+// dialog's checks and its question before an existing file is overwritten), then a save of the
+// choice without trailer. Returns 1.
 int SaveDatabaseDialog(void* owner);
 
 // Gateway mode: enables Load Database and Load Files when the current connection's

@@ -17,6 +17,8 @@
 #include "flash/file_layer.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
+#include "platform/loop.h"
+#include "testsupport/script.h"
 #include "ids/message_phrases.h"
 
 void* wizard_dialog = nullptr;
@@ -164,13 +166,51 @@ int Save_load_match(const save_load_view& view, const std::string& name, const s
     return -1;
 }
 
+bool Save_load_name_ok(int mode, const std::string& name)
+{
+    if (Snapshot_name_ok(name.substr(0, 100).c_str(), mode != SNAPSHOT_DIALOG_LOAD, chosen_name)) return true;
+    ShowMessage(wizard_dialog, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(MPH_Input_Error), Get_phrase(MPH_Invalid_File_Name));
+    return false;
+}
+
+bool Save_load_description_ok(int mode, const std::string& desc)
+{
+    const std::string typed = desc.substr(0, 130);
+    if (mode == SNAPSHOT_DIALOG_LOAD) {
+        const size_t skip = typed.find_first_not_of(" \t\n\r\v\f");
+        Copy(chosen_desc, sizeof chosen_desc, skip == std::string::npos ? std::string() : typed.substr(skip));
+        return true;
+    }
+    if (Snapshot_description_ok(typed.c_str(), chosen_desc)) return true;
+    ShowMessage(wizard_dialog, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(MPH_Input_Error),
+                Get_phrase(MPH_Invalid_File_Description));
+    return false;
+}
+
+bool Save_load_overwrites()
+{
+    char path[DB_PATH_SIZE + SNAPSHOT_NAME_SIZE + 1];
+    std::snprintf(path, sizeof path, "%s%s.S38", szDbPath, chosen_name);
+    uint32_t mtime = 0;
+    int32_t size = 0;
+    return File_stat(path, &mtime, &size) != 0;
+}
+
+std::string Save_load_overwrite_caption()
+{
+    return std::string(Get_phrase(MPH_Save_Database_to_Disk_File)) + ": " + chosen_name;
+}
+
+std::string Save_load_overwrite_text()
+{
+    return std::string(Get_phrase(MPH_OK_to_overwrite_existing_file)) + ": " + chosen_name;
+}
+
 save_load_outcome Save_load_ok(int mode, const std::string& name, const std::string& desc, bool name_focused)
 {
     const bool save = mode != SNAPSHOT_DIALOG_LOAD;
     save_load_outcome out;
-    const std::string typed_name = name.substr(0, 100);
-    if (!Snapshot_name_ok(typed_name.c_str(), save, chosen_name)) {
-        ShowMessage(wizard_dialog, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(MPH_Input_Error), Get_phrase(MPH_Invalid_File_Name));
+    if (!Save_load_name_ok(mode, name)) {
         out.focus = save ? Save_load_focus::name : Save_load_focus::list;
         return out;
     }
@@ -178,35 +218,25 @@ save_load_outcome Save_load_ok(int mode, const std::string& name, const std::str
         out.focus = Save_load_focus::description;
         return out;
     }
-    const std::string typed_desc = desc.substr(0, 130);
-    if (save) {
-        if (!Snapshot_description_ok(typed_desc.c_str(), chosen_desc)) {
-            ShowMessage(wizard_dialog, MB_OK | MB_ICONERROR, "@%s\n%s", Get_phrase(MPH_Input_Error),
-                        Get_phrase(MPH_Invalid_File_Description));
-            out.focus = Save_load_focus::description;
-            return out;
-        }
-        char path[DB_PATH_SIZE + SNAPSHOT_NAME_SIZE + 1];
-        std::snprintf(path, sizeof path, "%s%s.S38", szDbPath, chosen_name);
-        uint32_t mtime = 0;
-        int32_t size = 0;
-        if (File_stat(path, &mtime, &size) != 0) {
-            const int answer = ShowMessage(wizard_dialog, MB_OKCANCEL | MB_ICONQUESTION, "@%s: %s\n%s: %s",
-                                           Get_phrase(MPH_Save_Database_to_Disk_File), chosen_name, Get_phrase(MPH_OK_to_overwrite_existing_file),
-                                           chosen_name);
-            if (answer != IDOK) return out;
-        }
-    } else {
-        size_t skip = typed_desc.find_first_not_of(" \t\n\r\v\f");
-        Copy(chosen_desc, sizeof chosen_desc, skip == std::string::npos ? std::string() : typed_desc.substr(skip));
+    if (!Save_load_description_ok(mode, desc)) {
+        out.focus = Save_load_focus::description;
+        return out;
+    }
+    if (save && Save_load_overwrites()) {
+        const int answer = ShowMessage(wizard_dialog, MB_OKCANCEL | MB_ICONQUESTION, "@%s\n%s",
+                                       Save_load_overwrite_caption().c_str(), Save_load_overwrite_text().c_str());
+        if (answer != IDOK) return out;
     }
     out.done = true;
     return out;
 }
 
-int Save_database_with_dialog(void* owner, int (*run_dialog)(void* owner, int mode))
+namespace {
+
+// The end of the Save Database dialog with OK: the choice saved without trailer, and
+// remembered (also after a failed save, whose box has said why).
+void Save_the_choice()
 {
-    if (!run_dialog || run_dialog(owner, SNAPSHOT_DIALOG_SAVE) != 1) return 1;
     char name[SNAPSHOT_NAME_SIZE];
     NormalizeSnapshotName(name, chosen_name, true);
     if (name[0]) {
@@ -215,5 +245,135 @@ int Save_database_with_dialog(void* owner, int (*run_dialog)(void* owner, int mo
         Snapshot_save(name, desc, false);
     }
     RememberLastSnapshot(name[0] ? name : chosen_name);
+}
+
+}  // namespace
+
+int Save_database_with_dialog(void* owner, int (*run_dialog)(void* owner, int mode))
+{
+    if (run_dialog && run_dialog(owner, SNAPSHOT_DIALOG_SAVE) == 1) Save_the_choice();
     return 1;
+}
+
+int Script_save_load_dialog(void* owner, int mode)
+{
+    save_load_view view;
+    Save_load_open(&view, mode);
+    wizard_dialog = owner;
+    static const char* const buttons[] = {"OK", "Cancel"};
+    int result = 0;
+    // Each round takes one scripted answer; without one the dialog takes Cancel, so it ends.
+    while (!platform::Quit_requested()) {
+        if (Script_dialog_answer(view.title.c_str(), buttons, 2) != 0) break;
+        std::string name = view.name_text, desc = view.desc_text, typed;
+        if (Script_dialog_field(0, &typed)) name = Lower(typed);
+        if (Script_dialog_field(1, &typed)) desc = typed;
+        if (Save_load_ok(view.mode, name, desc, false).done) {
+            result = 1;
+            break;
+        }
+    }
+    wizard_dialog = nullptr;
+    return result;
+}
+
+namespace {
+
+enum class Console_save_step { closed, name, description, overwrite };
+
+struct console_save {
+    Console_save_step step = Console_save_step::closed;
+    save_load_view view;
+    std::string name;  // as typed, lower case
+};
+
+console_save console;
+
+// Asks for the next answer: what it takes, and the value the dialog offers for an empty line.
+void Ask(Console_save_step step, const char* what, const std::string& offered)
+{
+    console.step = step;
+    if (offered.empty()) PcPrintf("win38: %s; Esc and Enter cancel):\n", what);
+    else PcPrintf("win38: %s; Enter takes %s; Esc and Enter cancel):\n", what, offered.c_str());
+}
+
+void Ask_name()
+{
+    Ask(Console_save_step::name, "File Name (1 to 8 of a-z, 0-9, - and _", console.view.name_text);
+}
+
+void Ask_description()
+{
+    const std::string& offered = console.view.desc_text;
+    Ask(Console_save_step::description, "Description (1 to 30 characters",
+        offered.empty() ? offered : "\"" + offered + "\"");
+}
+
+std::string Trimmed_word(const std::string& line)
+{
+    std::string word;
+    for (char c : line)
+        if (c != ' ' && c != '\t' && c != '\r') word += char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return word;
+}
+
+}  // namespace
+
+void Console_save_open()
+{
+    Save_load_open(&console.view, SNAPSHOT_DIALOG_SAVE);
+    PcPrintf("win38: %s\n%s\n", console.view.title.c_str(), console.view.heading.c_str());
+    for (std::string line : console.view.lines) {
+        std::replace(line.begin(), line.end(), '\t', ' ');
+        PcPrintf("  %s\n", line.c_str());
+    }
+    Ask_name();
+}
+
+bool Console_save_is_open() { return console.step != Console_save_step::closed; }
+
+Console_save_state Console_save_answer(const std::string& typed)
+{
+    if (console.step == Console_save_step::closed) return Console_save_state::cancelled;
+    std::string line = typed;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find('\x1b') != std::string::npos) {
+        console.step = Console_save_step::closed;
+        return Console_save_state::cancelled;
+    }
+    switch (console.step) {
+    case Console_save_step::name:
+        console.name = line.empty() ? console.view.name_text : Lower(line);
+        if (Save_load_name_ok(SNAPSHOT_DIALOG_SAVE, console.name)) Ask_description();
+        else Ask_name();
+        return Console_save_state::asking;
+    case Console_save_step::description:
+        if (!Save_load_description_ok(SNAPSHOT_DIALOG_SAVE, line.empty() ? console.view.desc_text : line)) {
+            Ask_description();
+            return Console_save_state::asking;
+        }
+        if (Save_load_overwrites()) {
+            console.step = Console_save_step::overwrite;
+            PcPrintf("win38: %s\n%s\nwin38: answer OK (overwrite it) or CANCEL (choose again)\n",
+                     Save_load_overwrite_caption().c_str(), Save_load_overwrite_text().c_str());
+            return Console_save_state::asking;
+        }
+        break;
+    case Console_save_step::overwrite: {
+        const std::string word = Trimmed_word(line);
+        if (word == "CANCEL") {
+            Ask_name();
+            return Console_save_state::asking;
+        }
+        if (word != "OK") {
+            PcPrintf("win38: answer OK (overwrite it) or CANCEL (choose again)\n");
+            return Console_save_state::asking;
+        }
+        break;
+    }
+    case Console_save_step::closed: break;
+    }
+    console.step = Console_save_step::closed;
+    Save_the_choice();
+    return Console_save_state::done;
 }

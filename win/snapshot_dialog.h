@@ -50,6 +50,34 @@ struct save_load_outcome {
 // asks before overwriting an existing file; fills chosen_name and chosen_desc.
 save_load_outcome Save_load_ok(int mode, const std::string& name, const std::string& desc, bool name_focused);
 
+// The steps of "OK" one by one, for the forms of the dialog that ask them in turn. The name:
+// fills chosen_name, or shows "Input Error" / "Invalid File Name" and returns false. The
+// description: fills chosen_desc (save mode: 1 to 30 characters, else "Input Error" / "Invalid
+// File Description" and false). Whether saving chosen_name would overwrite an existing file,
+// and the caption and text of the question that asks first.
+bool Save_load_name_ok(int mode, const std::string& name);
+bool Save_load_description_ok(int mode, const std::string& desc);
+bool Save_load_overwrites();
+std::string Save_load_overwrite_caption();
+std::string Save_load_overwrite_text();
+
+// The save dialog without a window, answered by a test script (`answer OK | name |
+// description`, the fields in place of the edits' preselection; typed letters become lower
+// case as in the edit). Its checks are the dialog's: an error box or an overwrite answered
+// Cancel leaves it open, so it is asked again; Cancel (or no scripted answer) ends it with 0.
+int Script_save_load_dialog(void* owner, int mode);
+
+// The Save Database dialog asked on a headless console, one line per answer: it lists the
+// snapshots, then asks the file name, the description and, for an existing file, whether to
+// overwrite it (OK or CANCEL; CANCEL asks the name again). An empty answer takes the value the
+// dialog preselects (the last snapshot's), a bad one is refused with the dialog's box and asked
+// again, and a line holding Esc cancels. OK saves the snapshot and remembers it (done; a failed
+// save has shown its box).
+enum class Console_save_state { asking, done, cancelled };
+void Console_save_open();
+bool Console_save_is_open();
+Console_save_state Console_save_answer(const std::string& line);
+
 // The title of the dialog of a mode (phrase 3348 or 3353 with the controller unit number).
 std::string Save_load_title(int mode);
 

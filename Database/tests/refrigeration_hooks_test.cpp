@@ -515,6 +515,50 @@ TEST_F(Refrigeration_hooks, CasesAreNamedAfterFixtureRackGroupAndCircuit)
     EXPECT_STREQ(name, "Deli A 3b");
 }
 
+// A store imported with its points named first: the case sensor of circuit 4 is allocated and
+// named before the circuit count makes the circuit. The circuit keeps the user's name on its case
+// and names only what it adds (the second case, and a case whose name it wrote itself); an
+// explicit naming (the fixture name) names them all, as always.
+TEST_F(Refrigeration_hooks, ACaseNamedBeforeItsCircuitExistsKeepsItsName)
+{
+    ASSERT_EQ(Db_puts("A", refr_racks_id, 1), AOK);
+    ASSERT_EQ(Db_putval(1, rfsg_sctn_grps_id, 1), AOK);  // group letter B
+    ASSERT_EQ(Db_putval(0xFFFF, rfct_case_temp, 1, 4, 1), AOK);
+    ASSERT_EQ(Db_puts("Ice Cream Case", anlg_name, rfct_case_temp, 1, 4, 1), AOK);
+    ASSERT_EQ(Db_putval(4, rfct_num_of_circuits, 1), AOK);
+    ASSERT_EQ(Db_getval(rfct_num_of_sensors_per_circ, 1, 4), 1);
+    char name[32] = {};
+    ASSERT_EQ(Db_gets(name, anlg_name, rfct_case_temp, 1, 4, 1), AOK);
+    EXPECT_STREQ(name, "Ice Cream Case");
+    ASSERT_EQ(Db_putval(2, rfct_num_of_sensors_per_circ, 1, 4), AOK);
+    ASSERT_EQ(Db_gets(name, anlg_name, rfct_case_temp, 1, 4, 1), AOK);
+    EXPECT_STREQ(name, "Ice Cream Case");
+    ASSERT_EQ(Db_gets(name, anlg_name, rfct_case_temp, 1, 4, 2), AOK);
+    const std::string second(name);
+    EXPECT_EQ(second.substr(second.size() - 5), " AB4b") << second;
+    // The circuit's own names follow its case count; names like "Box 4" or "Aisle 14" are a
+    // user's.
+    const struct {
+        const char* stored;
+        bool renamed;
+    } cases[] = {{"", true}, {"Frozen AB4", true}, {"Frozen AA4b", true}, {"Meat A 4", true},
+                 {"Box 4", false}, {"Aisle 14", false}, {"Ice Cream Case", false}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_puts(c.stored, anlg_name, rfct_case_temp, 1, 4, 1), AOK);
+        ASSERT_EQ(Db_putval(3, rfct_num_of_sensors_per_circ, 1, 4), AOK);
+        ASSERT_EQ(Db_gets(name, anlg_name, rfct_case_temp, 1, 4, 1), AOK);
+        const std::string got(name);
+        if (c.renamed) EXPECT_EQ(got.substr(got.size() - 5), " AB4a") << c.stored << " became " << got;
+        else EXPECT_EQ(got, c.stored);
+        ASSERT_EQ(Db_putval(2, rfct_num_of_sensors_per_circ, 1, 4), AOK);
+    }
+    ASSERT_EQ(Db_puts("Ice Cream Case", anlg_name, rfct_case_temp, 1, 4, 1), AOK);
+    ASSERT_EQ(Db_putval(13, rfct_fixture_name_num, 1, 4), AOK);  // "User Def."
+    ASSERT_EQ(Db_puts("Dairy", rfct_edited_name, 1, 4), AOK);
+    ASSERT_EQ(Db_gets(name, anlg_name, rfct_case_temp, 1, 4, 1), AOK);
+    EXPECT_STREQ(name, "Dairy AB4a");
+}
+
 // The rack of the fixture is made by writing its group count and has no identifier: the case
 // names leave the rack letter out, as the circuit's own names do.
 TEST_F(Refrigeration_hooks, CasesOfARackWithoutIdentifierKeepGroupAndCircuit)

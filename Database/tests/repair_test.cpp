@@ -13,6 +13,7 @@
 #include "history/hist_store.h"
 #include "history/ldp_config.h"
 #include "kernel/bytes.h"
+#include "platform/loop.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
 namespace repair_test_file {
@@ -200,6 +201,23 @@ TEST_F(Repair, ClearAfterStartKeepsVolatileAndHeldRecords)
     ok_to_access_db = false;
     Db_clear(1, nullptr);
     EXPECT_EQ(pdef[volatile_p].value[0], uint8_t(pdef[volatile_p].dflt));
+}
+
+// A cleared database holds no daylight-saving flag of its own: in the hour that the fall-back
+// night lives twice (01:30 on 3 November 2024, the default rule) the clock's first pass holds,
+// so the flag is 1 and the clock falls back at 02:00; outside that hour the clock decides.
+TEST_F(Repair, AClearInTheRepeatedHourTakesTheClocksFirstPass)
+{
+    const struct {
+        int64_t local;  // 2024-11-03 01:30:00, 2024-11-03 02:30:00, 2024-07-01 12:00:00
+        int flag;
+    } cases[] = {{1730597400, 1}, {1730601000, 0}, {1719835200, 1}};
+    for (const auto& c : cases) {
+        platform::Loop_init(platform::Clock_mode::virtual_time, c.local);
+        ok_to_access_db = false;
+        Db_clear(1, nullptr);
+        EXPECT_EQ(Stored<uint8_t>(syst_dst_active), c.flag) << c.local;
+    }
 }
 
 // The held records (an upgrade counter, the unit's reset count) survive a clear after start-up

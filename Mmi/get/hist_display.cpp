@@ -48,24 +48,28 @@ static void Select_display_slot()
 
 namespace {
 
-// The points of the five slots when the samples were last retrieved.
+// The points of the five slots and the display rate when the samples were last retrieved.
 int32_t retrieved_points[TREND_SLOTS];
+int32_t retrieved_rate = 0;
 
 void Note_points()
 {
     const int view = std::clamp<int32_t>(Db_getval(hist_disp_auto_view), 0, 1) + 1;
     for (int k = 0; k < TREND_SLOTS; ++k) retrieved_points[k] = Db_getval(hist_disp_dp, k + 1, view);
+    retrieved_rate = Db_getval(hist_disp_display_rate);
 }
 
-// Refresh callback of the sample screens: a slot given another point (on the screen's own Point
-// line, or by another unit) is fetched again through a rebuild, whose entry retrieves the
-// samples; otherwise the window follows the present.
+// Refresh callback of the sample screens: a slot given another point, or a display rate changed
+// (on the screen's own lines, by another unit or from the console), is fetched again through a
+// rebuild, whose entry retrieves the samples at the times of the new rate; otherwise the window
+// follows the present.
 void Follow_trend_slots()
 {
     const int32_t before[TREND_SLOTS] = {retrieved_points[0], retrieved_points[1], retrieved_points[2],
                                          retrieved_points[3], retrieved_points[4]};
+    const int32_t rate_before = retrieved_rate;
     Note_points();
-    if (!std::equal(before, before + TREND_SLOTS, retrieved_points)) {
+    if (!std::equal(before, before + TREND_SLOTS, retrieved_points) || rate_before != retrieved_rate) {
         Raise_refresh_mode(REFRESH_CLEAR);
         return;
     }

@@ -10,6 +10,7 @@
 #include "Mmi/audit.h"
 #include "kernel/bytes.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/editor.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/message_box.h"
 #include "Mmi/history.h"
@@ -62,7 +63,13 @@ uint8_t Clear_auth_codes_key(uint8_t key)
 
 }  // namespace
 
-void Set_auth_code() { Gl_putval(line_value.value, syst_auth_codes, int(global_v_fld->o)); }
+void Set_auth_code()
+{
+    // A user code is 1 to 99999; 0, the database's mark of a slot without a code, is no code to
+    // give a user (the database would take it as its default).
+    if (Refuse_outside_limits(syst_auth_codes, line_value.value)) return;
+    Gl_putval(line_value.value, syst_auth_codes, int(global_v_fld->o));
+}
 
 void Set_audit_language() { Gl_putval(line_value.value, audt_lang_enabl, int(global_v_fld->o)); }
 

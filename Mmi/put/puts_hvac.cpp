@@ -23,6 +23,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/hvac_units.h"
 #include "Mmi/message_box.h"
+#include "Mmi/msg_line.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/put/puts_clock.h"
 #include "Mmi/put/puts_node_params.h"
@@ -44,6 +45,7 @@ constexpr int OBJ_FILTER_TOTAL = 298;
 constexpr int OBJ_FILTER_RUNTIME = 299;
 constexpr int OBJ_FAN_LOCKOUT_CLEAR = wkrt_fan_lockout_clear - 2300;
 constexpr uint16_t RTC_OBJECT_PNUM = 2300;  // parameter of object 0
+constexpr int32_t UNTYPED_REFUSAL_SECONDS = 10;
 constexpr int RELAY_OUTPUTS = 8;
 constexpr int ONOFF_INPUTS = 4;
 constexpr int SENSOR_INPUTS = 8;
@@ -300,11 +302,27 @@ void Reset_RTC_si_auto_man()
     });
 }
 
+namespace {
+
+// An input without a sensor type has no object on the unit to take what was typed: the line
+// says so for ten seconds and keeps its value.
+void Refuse_untyped_input()
+{
+    Show_phrase_msg(FPH_Not_configured);
+    Set_msg_timeout(UNTYPED_REFUSAL_SECONDS);
+    Raise_refresh_mode(REFRESH_CLEAR);
+}
+
+}  // namespace
+
 void Put_RTC_si_offset()
 {
     const int32_t t = Sensor_type(Offset());
     const int object = Offset_object(t);
-    if (object < 0) return;
+    if (object < 0) {
+        Refuse_untyped_input();
+        return;
+    }
     const uint16_t p = uint16_t(object + RTC_OBJECT_PNUM);
     uint8_t record[OCTL_PAYLOAD_LIMIT] = {};
     if (t == SI_CO2) {
@@ -322,7 +340,10 @@ void Put_RTC_si_current_val()
 {
     const int32_t t = Sensor_type(Offset());
     const int object = Value_object(t);
-    if (object < 0) return;
+    if (object < 0) {
+        Refuse_untyped_input();
+        return;
+    }
     uint8_t record[OCTL_PAYLOAD_LIMIT] = {};
     if (t == SI_CO2) {
         Send_rtc_octl(record, Append_octl_long(record, 0, NODE_TYPE_RTC, object, V()));

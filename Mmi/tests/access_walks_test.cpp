@@ -171,9 +171,9 @@ TEST_F(AccessWalks, UnitsWaitForTheLoginTheLanguageDoesNot)
     EXPECT_GT(settings_writes, writes);
 }
 
-// The access codes of the levels take 1 to 99999, the accounts 1 to 99: a six-digit code and
-// account 200 are refused with the limit they pass, and the old code and account stay; 0
-// clears either.
+// The access codes of the levels take 1 to 99999, the accounts 1 to 99: a six-digit code, a
+// code 0 and account 200 are refused with the limit they pass, and the old code and account
+// stay; 0 clears an account.
 TEST_F(AccessWalks, CodesAndAccountsOutOfTheirRangesAreRefused)
 {
     // The refusals the walk types on purpose.
@@ -195,11 +195,13 @@ TEST_F(AccessWalks, CodesAndAccountsOutOfTheirRangesAreRefused)
     ASSERT_EQ(Run("text 45\nkey Enter\n"), 0);
     EXPECT_EQ(Db_getval(syst_acct_codes, 1, 2), 45);
     EXPECT_EQ(Db_getval(syst_acct_codes, 1, 1), 11);
-    // Zero clears an account and a code.
+    // Zero clears an account; a code 0 is no code.
     ASSERT_EQ(Run("text 0\nkey Enter\n"), 0);
     EXPECT_EQ(Db_getval(syst_acct_codes, 1, 2), 0);
     ASSERT_EQ(Run("show 09-0301\nselect row 5 16\ntext 0\nkey Enter\n"), 0);
-    EXPECT_EQ(Db_getval(syst_auth_codes, 2), 0);
+    EXPECT_EQ(Db_getval(syst_auth_codes, 2), 97531);
+    EXPECT_NE(Message().find(Get_phrase_lang(FPH_Invalid_Less_than_min, 0)), std::string::npos) << Message();
+    EXPECT_NE(Message().find(" 1"), std::string::npos) << Message();
 }
 
 }  // namespace

@@ -469,9 +469,12 @@ TEST_F(HvacPuts, SensorOffsetAndValueObjectsByType)
         Line(0, 6);
         if (co2) Enter(40);
         else Enter_float(3.0f);
+        msg_line.text[0] = 0;
         Put(Put_RTC_si_offset);
         if (t.offset_object < 0) {
             EXPECT_TRUE(sent.empty()) << "type " << t.type;
+            // Refused in words, not dropped.
+            EXPECT_EQ(Message(), "Not configured") << "type " << t.type;
         } else {
             ASSERT_EQ(sent.size(), 1u) << "type " << t.type;
             ASSERT_EQ(sent[0].items.size(), 1u) << "type " << t.type;
@@ -486,9 +489,11 @@ TEST_F(HvacPuts, SensorOffsetAndValueObjectsByType)
         Set(wkrt_man_set_outside_dewpt, 9);
         if (co2) Enter(800);
         else Enter_float(4.0f);
+        msg_line.text[0] = 0;
         Put(Put_RTC_si_current_val);
         if (t.value_object < 0) {
             EXPECT_TRUE(sent.empty()) << "type " << t.type;
+            EXPECT_EQ(Message(), "Not configured") << "type " << t.type;
             continue;
         }
         ASSERT_EQ(sent.size(), 1u) << "type " << t.type;

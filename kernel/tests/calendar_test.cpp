@@ -415,6 +415,109 @@ TEST_F(CalendarTest, DstFlagFollowsTheClockInControllerModeOnly)
     EXPECT_EQ(Db_getval(syst_dst_active), 0);
 }
 
+// In the hour lived twice the stored flag stands for Update_dst_flag; a database that holds no
+// flag of its own takes the clock's first pass, whatever its cleared flag says.
+TEST_F(CalendarTest, AFlagTakenFromTheClockCountsTheRepeatedHourAsItsFirstPass)
+{
+    Set_rule(us_rule);
+    platform::Loop_init(platform::Clock_mode::virtual_time, Utc(2024, 11, 3, 1, 30));
+    Db_putval(0, syst_dst_active);
+    Update_dst_flag();
+    EXPECT_EQ(Db_getval(syst_dst_active), 0);
+    Take_dst_flag_from_clock();
+    EXPECT_EQ(Db_getval(syst_dst_active), 1);
+    // After the hour, and in a gateway (which keeps no flag), the clock decides as before.
+    platform::Loop_init(platform::Clock_mode::virtual_time, Utc(2024, 11, 3, 2, 30));
+    unit_type = UNIT_GATEWAY;
+    Take_dst_flag_from_clock();
+    EXPECT_EQ(Db_getval(syst_dst_active), 1);
+    unit_type = UNIT_CONTROLLER;
+    Take_dst_flag_from_clock();
+    EXPECT_EQ(Db_getval(syst_dst_active), 0);
+}
+
+// Summer time at a standard time: the spring-forward time is a standard time (02:00 standard
+// becomes 03:00), the fall-back time a summer time (02:00 summer is 01:00 standard), for the
+// US rule and a southern one (first Sunday of October at 02:00, first Sunday of April at 03:00).
+TEST_F(CalendarTest, SummerTimeAtAStandardTime)
+{
+    const dst_rule southern = {"southern", 10, 1, 7, 200, 4, 1, 7, 300};
+    const struct {
+        const dst_rule& rule;
+        int64_t standard;
+        int summer;
+    } cases[] = {
+        {us_rule, Utc(2013, 1, 10, 12), 0},
+        {us_rule, Utc(2013, 3, 10, 1, 59, 59), 0},
+        {us_rule, Utc(2013, 3, 10, 2), 1},
+        {us_rule, Utc(2013, 7, 10, 12), 1},
+        {us_rule, Utc(2013, 11, 3, 0, 59, 59), 1},
+        {us_rule, Utc(2013, 11, 3, 1), 0},
+        {us_rule, Utc(2013, 11, 3, 1, 30), 0},
+        {southern, Utc(2013, 1, 10, 12), 1},
+        {southern, Utc(2013, 4, 7, 1, 59, 59), 1},
+        {southern, Utc(2013, 4, 7, 2), 0},
+        {southern, Utc(2013, 10, 6, 1, 59, 59), 0},
+        {southern, Utc(2013, 10, 6, 2), 1},
+    };
+    for (const auto& c : cases) {
+        Set_rule(c.rule);
+        EXPECT_EQ(Is_dst_active_at_standard(uint32_t(c.standard)), c.summer) << c.rule.name << " " << c.standard;
+    }
+    Db_putval(0, syst_dst_enable);
+    EXPECT_EQ(Is_dst_active_at_standard(uint32_t(Utc(2013, 7, 10, 12))), 0);
+}
+
+// On the real clock the controller follows the PC (its clock started at chosen UTC moments in New
+// York time): with its rule on, the zone's standard time plus the rule's summer hour, so it reads
+// what the PC reads and the flag tells which pass of the repeated hour it is in; with the rule
+// off, the PC's local time as it stands, flag 0. A time set earlier is dropped. Nothing on the
+// virtual clock or in a gateway.
+TEST_F(CalendarTest, OnTheRealClockExactlyOneOfRuleAndZoneMovesTheClock)
+{
+    Set_rule(us_rule);
+    struct host_case {
+        const char* name;
+        int64_t utc;
+        int rule;
+        int64_t local;  // the controller's local time then
+        int flag;
+        bool standard;
+    };
+    const host_case cases[] = {
+        {"summer noon", Utc(2024, 7, 1, 16), 1, Utc(2024, 7, 1, 12), 1, true},
+        {"winter noon", Utc(2024, 1, 15, 17), 1, Utc(2024, 1, 15, 12), 0, true},
+        {"first pass of 01:30", Utc(2024, 11, 3, 5, 30), 1, Utc(2024, 11, 3, 1, 30), 1, true},
+        {"second pass of 01:30", Utc(2024, 11, 3, 6, 30), 1, Utc(2024, 11, 3, 1, 30), 0, true},
+        {"after the spring forward", Utc(2024, 3, 10, 7, 30), 1, Utc(2024, 3, 10, 3, 30), 1, true},
+        {"just before it", Utc(2024, 3, 10, 6, 59, 30), 1, Utc(2024, 3, 10, 1, 59, 30), 0, true},
+        {"rule off, summer", Utc(2024, 7, 1, 16), 0, Utc(2024, 7, 1, 12), 0, false},
+        {"rule off, winter", Utc(2024, 1, 15, 17), 0, Utc(2024, 1, 15, 12), 0, false},
+    };
+    const int64_t real_now = platform::Host_utc_now_ms();
+    for (const host_case& c : cases) {
+        platform::Set_host_clock_shift(c.utc * 1000 - real_now);
+        platform::Loop_init(platform::Clock_mode::real);
+        ASSERT_TRUE(platform::Set_local_time({2030, 5, 5, 5, 5, 5, 0, 0}));  // a time set by hand
+        Db_putval(c.rule, syst_dst_enable);
+        Db_putval(1 - c.flag, syst_dst_active);
+        EXPECT_TRUE(Follow_host_clock()) << c.name;
+        EXPECT_NEAR(double(Secs_since_1970(nullptr)), double(c.local), 5.0) << c.name;
+        EXPECT_EQ(Db_getval(syst_dst_active), c.flag) << c.name;
+        EXPECT_EQ(platform::Real_clock_standard_time(), c.standard) << c.name;
+    }
+    Db_putval(1, syst_dst_enable);
+    Db_putval(0, syst_dst_active);
+    unit_type = UNIT_GATEWAY;
+    EXPECT_FALSE(Follow_host_clock());
+    unit_type = UNIT_CONTROLLER;
+    platform::Set_host_clock_shift(0);
+    platform::Loop_init(platform::Clock_mode::virtual_time, Utc(2024, 7, 1, 12));
+    EXPECT_FALSE(Follow_host_clock());
+    EXPECT_EQ(Db_getval(syst_dst_active), 0);
+    EXPECT_EQ(Secs_since_1970(nullptr), uint32_t(Utc(2024, 7, 1, 12)));
+}
+
 TEST_F(CalendarTest, SetDateTimeRefusesInvalidRecords)
 {
     platform::Loop_init(platform::Clock_mode::virtual_time, Utc(2013, 7, 10, 12));

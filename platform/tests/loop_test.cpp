@@ -281,6 +281,41 @@ TEST_F(LoopTest, RealClockLocalTimeIsHostLocalTimePlusOffset)
     EXPECT_TRUE(std::llabs(moved - 3600) <= 2 || std::llabs(moved + 82800) <= 2) << moved;
 }
 
+// The real clock in New York time with the host's clock started at chosen UTC moments: the
+// host's local time as it stands, or its standard time (the summer hour left out); the offset
+// set on top stays as it is when the base changes.
+TEST_F(LoopTest, RealClockTakesTheHostsLocalOrStandardTime)
+{
+    const char* saved = std::getenv("TZ");
+    const std::string saved_tz = saved ? saved : "";
+    setenv("TZ", "America/New_York", 1);
+    const int64_t real_now = platform::Host_utc_now_ms();
+    const struct {
+        const char* name;
+        int64_t utc;               // 2024-07-01 16:00:00 and 2024-01-15 17:00:00 UTC
+        int64_t local, standard;   // the host's local and standard time then, counted as UTC
+    } cases[] = {
+        {"summer", 1719849600, 1719835200, 1719831600},
+        {"winter", 1705338000, 1705320000, 1705320000},
+    };
+    for (const auto& c : cases) {
+        platform::Set_host_clock_shift(c.utc * 1000 - real_now);
+        platform::Loop_init(platform::Clock_mode::real);
+        EXPECT_FALSE(platform::Real_clock_standard_time()) << c.name;
+        EXPECT_NEAR(double(platform::Local_seconds()), double(c.local), 2.0) << c.name;
+        platform::Set_real_clock_standard_time(true);
+        EXPECT_NEAR(double(platform::Local_seconds()), double(c.standard), 2.0) << c.name;
+        platform::Set_clock_offset(3600 * 1000);
+        EXPECT_NEAR(double(platform::Local_seconds()), double(c.standard + 3600), 2.0) << c.name;
+        platform::Set_real_clock_standard_time(false);
+        EXPECT_NEAR(double(platform::Local_seconds()), double(c.local + 3600), 2.0) << c.name;
+    }
+    platform::Set_host_clock_shift(0);
+    if (saved) setenv("TZ", saved_tz.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+}
+
 TEST_F(LoopTest, FdWatchServesPipeAndUnwatchStops)
 {
     int p[2];

@@ -320,18 +320,22 @@ TEST_F(BoardSim, OpeningReadsTheSectionAndFallsBackToBoardOneWhenNothingIsThere)
     EXPECT_EQ(p.w, 310);
     EXPECT_EQ(p.h, 215);
     EXPECT_EQ(Board_state(BOARD_SI)->bold, 0);  // the key's default 0 clears the flag
-    // Stored values, position keys with the mode code and the instance digit.
+    // Stored values. A position key of an earlier version (the letter with the mode code and the
+    // instance digit) is read where the plain key is missing; the plain key wins.
     Board_state(BOARD_OI)->bold = 1;
     platform::Profile_write_int(file.c_str(), "OI8 Simulator", "board", 9);
     platform::Profile_write_int(file.c_str(), "OI8 Simulator", "module", 3);
     platform::Profile_write_int(file.c_str(), "OI8 Simulator", "bold", 5);
     platform::Profile_write_int(file.c_str(), "OI8 Simulator", "x380", 33);
-    platform::Profile_write_int(file.c_str(), "OI8 Simulator", "x", 44);  // not this instance's key
+    platform::Profile_write_int(file.c_str(), "OI8 Simulator", "y380", 34);
+    platform::Profile_write_int(file.c_str(), "OI8 Simulator", "x", 44);
+    platform::Profile_write_int(file.c_str(), "OI8 Simulator", "x381", 55);  // another instance's
     Board_read_settings(BOARD_OI, &p);
     EXPECT_EQ(Board_state(BOARD_OI)->board, 9);
     EXPECT_EQ(Board_state(BOARD_OI)->module, 3);
     EXPECT_EQ(Board_state(BOARD_OI)->bold, 1);
-    EXPECT_EQ(p.x, 33);
+    EXPECT_EQ(p.x, 44);
+    EXPECT_EQ(p.y, 34);
     EXPECT_EQ(p.w, 250);
     // No point at board 9 module 3: board 1, module 0, and the file keeps 9 and 3.
     EXPECT_TRUE(Board_fall_back_when_empty(BOARD_OI));
@@ -350,14 +354,15 @@ TEST_F(BoardSim, OpeningReadsTheSectionAndFallsBackToBoardOneWhenNothingIsThere)
     EXPECT_EQ(Board_state(BOARD_OI)->bold, 0);
     EXPECT_EQ(Board_toggle_bold(BOARD_OI), 1);
     EXPECT_EQ(Ini("OI8 Simulator", "bold"), "1");
-    // Writes of the rectangle and the open key.
+    // Writes of the rectangle, under the plain keys, and the open key.
     Board_write_place(BOARD_RO, board_place{1, 2, 300, 400});
-    EXPECT_EQ(Ini("RO8 Simulator", "x380"), "1");
-    EXPECT_EQ(Ini("RO8 Simulator", "h380"), "400");
+    EXPECT_EQ(Ini("RO8 Simulator", "x"), "1");
+    EXPECT_EQ(Ini("RO8 Simulator", "h"), "400");
+    EXPECT_EQ(Ini("RO8 Simulator", "x380"), "<none>");
     g_i47iteration = 2;
     Board_write_place(BOARD_RO, board_place{5, 6, 7, 8});
-    EXPECT_EQ(Ini("RO8 Simulator", "w382"), "7");
-    EXPECT_EQ(Ini("RO8 Simulator", "w380"), "300");
+    EXPECT_EQ(Ini("RO8 Simulator", "w"), "7");
+    EXPECT_EQ(Ini("RO8 Simulator", "w382"), "<none>");
     Board_write_open_key(BOARD_RO, true);
     EXPECT_EQ(Ini("Win 38", "SimROBoard"), "1");
     Board_write_open_key(BOARD_RO, false);

@@ -204,8 +204,8 @@ TEST_F(CaseSim, TitlesLayoutAndSettings)
     EXPECT_EQ(p.w, 310);
     EXPECT_EQ(Case_sim_state()->bold, 0) << "bold 0 by default clears the flag";
     Case_write_place({5, 6, 300, 200});
-    EXPECT_EQ(Ini("52X Simulator", "x380"), "5");
-    EXPECT_EQ(Ini("52X Simulator", "h380"), "200");
+    EXPECT_EQ(Ini("52X Simulator", "x"), "5");
+    EXPECT_EQ(Ini("52X Simulator", "h"), "200");
     EXPECT_EQ(Case_toggle_bold(), 1);
     EXPECT_EQ(Ini("52X Simulator", "bold"), "1");
     Case_write_open_key(true);

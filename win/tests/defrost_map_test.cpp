@@ -247,10 +247,14 @@ TEST_F(DefrostMap, TextsAndSettings)
     EXPECT_EQ(p.w, 780);
     EXPECT_EQ(p.h, 550);
     Map_write_place({20, 30, 640, 480}, false);
-    EXPECT_EQ(Ini("DefMap", "x380"), "20");
-    EXPECT_EQ(Ini("DefMap", "w380"), "<none>");
+    EXPECT_EQ(Ini("DefMap", "x"), "20");
+    EXPECT_EQ(Ini("DefMap", "w"), "<none>");
     Map_write_place({20, 30, 640, 480}, true);
-    EXPECT_EQ(Ini("DefMap", "w380"), "640");
+    EXPECT_EQ(Ini("DefMap", "w"), "640");
+    // A settings file written with the keys of the section table is read back.
+    Map_read_place(&p);
+    EXPECT_EQ(p.y, 30);
+    EXPECT_EQ(p.h, 480);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "win/lcd_commands.h"
 #include "win/settings.h"
 #include "win/snapshot.h"
+#include "win/snapshot_dialog.h"
+#include "testsupport/script.h"
 #include "Mmi/msg_line.h"
 #include "kernel/system.h"
 #include <cstring>
@@ -37,11 +39,12 @@ namespace {
 using engine_test::log_lines;
 
 std::vector<std::string> boxes;
+int box_answer = IDOK;  // what every box answers
 
 int Capture_box(void*, unsigned, const char* text)
 {
     boxes.emplace_back(text);
-    return IDOK;
+    return box_answer;
 }
 
 class Snapshot : public engine_test::Engine {
@@ -56,6 +59,8 @@ protected:
         Install_snapshot_services(&s);
         Install_shell_services(s);
         boxes.clear();
+        box_answer = IDOK;
+        Reset_script_state();
         last_snapshot_name[0] = 0;
         dir_ = Test_temp_folder("snapshot_test_");
         std::filesystem::remove_all(dir_);
@@ -148,6 +153,97 @@ TEST_F(Snapshot, RoundTripRestoresValuesAndCutsTheDescription)
     EXPECT_STREQ(reinterpret_cast<const char*>(db_image + IMG_LD_FILEDESC), desc);
     EXPECT_TRUE(Logged("Loaded "));
     EXPECT_TRUE(boxes.empty());
+}
+
+// The description a snapshot file holds (its first bytes up to the NUL).
+std::string Description_in(const std::string& bytes) { return bytes.substr(0, bytes.find('\0')); }
+
+const char overwrite_box[] = "@Save Database to Disk File: SITE1\nOK to overwrite existing file: SITE1";
+
+// The Save Database dialog without a window, answered by a script: the answer's fields name the
+// file and describe it; a bad name's box leaves the dialog open for the next answer; an existing
+// file is overwritten only when its question is answered OK, and a Cancel there leaves the
+// dialog open, which then takes Cancel with no answer left.
+TEST_F(Snapshot, ScriptedSaveDialogAsksBeforeOverwriting)
+{
+    ASSERT_EQ(Run_script_text("answer OK | Site1 | first\n"), 0);
+    EXPECT_EQ(SaveDatabaseDialog(nullptr), 1);
+    EXPECT_EQ(Description_in(Read("SITE1.S38")), "first");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_STREQ(last_snapshot_name, "SITE1");
+
+    box_answer = IDCANCEL;
+    ASSERT_EQ(Run_script_text("answer OK | site1 | second\n"), 0);
+    EXPECT_EQ(SaveDatabaseDialog(nullptr), 1);
+    EXPECT_EQ(boxes, std::vector<std::string>{overwrite_box});
+    EXPECT_EQ(Description_in(Read("SITE1.S38")), "first");
+    EXPECT_TRUE(Logged("answered Cancel without a scripted answer"));
+
+    boxes.clear();
+    box_answer = IDOK;
+    ASSERT_EQ(Run_script_text("answer OK | site1 | second\n"), 0);
+    EXPECT_EQ(SaveDatabaseDialog(nullptr), 1);
+    EXPECT_EQ(boxes, std::vector<std::string>{overwrite_box});
+    EXPECT_EQ(Description_in(Read("SITE1.S38")), "second");
+
+    // A name the dialog refuses is asked again; an empty description likewise.
+    boxes.clear();
+    ASSERT_EQ(Run_script_text("answer OK | bad name | x\nanswer OK | site2 |\nanswer OK | site2 | third\n"), 0);
+    EXPECT_EQ(SaveDatabaseDialog(nullptr), 1);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"@Input Error\nInvalid File Name", "@Input Error\nInvalid File Description"}));
+    EXPECT_EQ(Description_in(Read("SITE2.S38")), "third");
+}
+
+// The same dialog asked on a headless console, one line each: the list of snapshots, the file
+// name (Enter takes the last snapshot's), the description (Enter takes its), the question
+// before overwriting (anything but OK and CANCEL is asked again, CANCEL goes back to the name),
+// refusals asked again; Esc cancels.
+TEST_F(Snapshot, ConsoleSaveDialogAsksLineByLine)
+{
+    char desc[] = "first";
+    ASSERT_TRUE(SaveSnapshot("SITE1.S38", desc, false));
+    RememberLastSnapshot("SITE1.S38");
+    log_lines.clear();
+    Console_save_open();
+    EXPECT_TRUE(Console_save_is_open());
+    EXPECT_TRUE(Logged("win38: Save Database to Disk File from QR7-MV430 Unit 0\nExisting Database Files:\n"));
+    EXPECT_TRUE(Logged("  site1 "));
+    EXPECT_TRUE(Logged("Enter takes site1"));
+    const struct {
+        const char* line;
+        Console_save_state state;
+        const char* said;  // a part of what it says next, or a box
+    } steps[] = {
+        {"Bad Name!", Console_save_state::asking, "@Input Error\nInvalid File Name"},
+        {"", Console_save_state::asking, "Enter takes \"first\""},
+        {"", Console_save_state::asking, "OK to overwrite existing file: SITE1"},
+        {"maybe", Console_save_state::asking, "answer OK (overwrite it) or CANCEL (choose again)"},
+        {"cancel", Console_save_state::asking, "File Name"},
+        {"Site2", Console_save_state::asking, "Description"},
+        {"0123456789012345678901234567890", Console_save_state::asking, "@Input Error\nInvalid File Description"},
+        {"second", Console_save_state::done, "Saved "},
+    };
+    for (const auto& st : steps) {
+        log_lines.clear();
+        boxes.clear();
+        EXPECT_EQ(Console_save_answer(st.line), st.state) << st.line;
+        const bool box = st.said[0] == '@';
+        EXPECT_TRUE(box ? boxes == std::vector<std::string>{st.said} : Logged(st.said)) << st.line;
+    }
+    EXPECT_FALSE(Console_save_is_open());
+    EXPECT_EQ(Description_in(Read("SITE2.S38")), "second");
+    EXPECT_EQ(Description_in(Read("SITE1.S38")), "first");
+    EXPECT_STREQ(last_snapshot_name, "SITE2");
+
+    // Esc cancels at any question; OK overwrites.
+    Console_save_open();
+    EXPECT_EQ(Console_save_answer("\x1b"), Console_save_state::cancelled);
+    EXPECT_FALSE(Console_save_is_open());
+    Console_save_open();
+    EXPECT_EQ(Console_save_answer("site1"), Console_save_state::asking);
+    EXPECT_EQ(Console_save_answer("third"), Console_save_state::asking);
+    EXPECT_EQ(Console_save_answer(" ok "), Console_save_state::done);
+    EXPECT_EQ(Description_in(Read("SITE1.S38")), "third");
 }
 
 TEST_F(Snapshot, ImageRestoreTracesItsCount)
