@@ -161,8 +161,11 @@ TEST_F(Evap, LouverPumpAndFanOnTheirPoints)
     };
     const step steps[] = {
         {110, 0, 0, 0, COND_SATISFIED}, {116, 1, 0, 0, COND_INCREASING}, {141, 1, 1, 0, COND_INCREASING},
-        {151, 1, 1, 1, COND_INCREASING}, {151, 1, 1, 1, COND_MAINTAINING}, {136, 1, 1, 1, COND_MAINTAINING},
-        {119, 1, 0, 0, COND_DECREASING}, {104, 0, 0, 0, COND_DECREASING}, {104, 0, 0, 0, COND_SATISFIED},
+        {151, 1, 1, 1, COND_INCREASING}, {151, 1, 1, 1, COND_MAINTAINING},
+        // Each demand holds at its cut-out and ends below it: fan 135, pump 120, louver 105.
+        {135, 1, 1, 1, COND_MAINTAINING}, {134, 1, 1, 0, COND_DECREASING}, {120, 1, 1, 0, COND_MAINTAINING},
+        {119, 1, 0, 0, COND_DECREASING}, {105, 1, 0, 0, COND_MAINTAINING}, {104, 0, 0, 0, COND_DECREASING},
+        {104, 0, 0, 0, COND_SATISFIED},
     };
     for (const step& s : steps) {
         Pressure(s.psi);
@@ -180,7 +183,8 @@ TEST_F(Evap, LouverPumpAndFanOnTheirPoints)
 
 // A two-speed fan (fan 1 low, fan 2 high; points 150/135 and 170/155) with 10-second pauses:
 // going up both relays stay off 10 s before both speeds run; going down both stay off 10 s
-// before the low speed starts. With two motors the low speed is off while the high one runs.
+// before the low speed starts; each speed holds at its cut-out. With two motors the low speed
+// is off while the high one runs.
 TEST_F(Evap, TwoSpeedPauses)
 {
     Set(rfcd_fan_style, 2, 1);
@@ -196,7 +200,7 @@ TEST_F(Evap, TwoSpeedPauses)
     };
     const step steps[] = {
         {155, 1, "10"}, {175, 1, "00"}, {175, 9, "00"}, {175, 1, "11"}, {175, 5, "11"},
-        {160, 1, "11"}, {152, 1, "00"}, {152, 9, "00"}, {152, 1, "10"}, {130, 1, "00"},
+        {155, 1, "11"}, {152, 1, "00"}, {152, 9, "00"}, {152, 1, "10"}, {135, 1, "10"}, {130, 1, "00"},
     };
     for (const step& s : steps) {
         Pressure(s.psi);
@@ -206,6 +210,20 @@ TEST_F(Evap, TwoSpeedPauses)
     EXPECT_EQ(Status(), COND_DECREASING);
     Go(1);
     EXPECT_EQ(Status(), COND_SATISFIED);
+
+    // A fall below the low speed's cut-out drops a pause under way: a demand right after it
+    // starts the low speed at once.
+    Pressure(175);
+    Go(11);
+    ASSERT_EQ(Relays(2), "11");
+    Pressure(152);
+    Go(1);
+    ASSERT_EQ(Relays(2), "00");
+    Pressure(130);
+    Go(1);
+    Pressure(165);
+    Go(1);
+    EXPECT_EQ(Relays(2), "10");
 
     Set(rfcd_evap_fan_motor_cnt, 2, 1);
     Pressure(175);

@@ -125,7 +125,7 @@ TEST_F(Safeties, DischargePressureLatchesBetweenCutOutAndCutIn)
         int unload;  // groups unload
     } steps[] = {
         {300.0f, 0, 0}, {309.9f, 0, 0}, {310.0f, 0, 0},  // unloading above 325 - 15
-        {310.5f, 0, 1}, {324.9f, 0, 1}, {325.1f, 1, 0},
+        {310.5f, 0, 1}, {325.0f, 0, 1}, {325.1f, 1, 0},  // at the cut-out itself: unloading only
         {300.0f, 1, 0}, {275.0f, 1, 0}, {274.9f, 0, 0}, {312.0f, 0, 1},
     };
     for (const auto& s : steps) {
