@@ -111,6 +111,23 @@ TEST_F(Gas_heat, NoTargetKeepsTheStageOff)
     Seconds(5);
     EXPECT_EQ(Stage(), 4);
     EXPECT_EQ(Relay(valve_), 0);
+    // Not even a zone at -5.0, below 0 less the band of 1.0, starts it.
+    Zone(-5.0f);
+    Seconds(2);
+    EXPECT_EQ(Stage(), 4);
+    EXPECT_EQ(Relay(valve_), 0);
+    // A target taken to 0 while the stage heats switches it off in that pass.
+    ASSERT_EQ(Db_putfval(69.0f, hvht_aux_target, 1, 1), AOK);
+    Zone(60.0f);
+    Seconds(3);
+    ASSERT_EQ(Stage(), 7);
+    ASSERT_EQ(Relay(valve_), 1);
+    ASSERT_EQ(Db_putfval(0.0f, hvht_aux_target, 1, 1), AOK);
+    Seconds(1);
+    EXPECT_EQ(Stage(), 4);
+    EXPECT_EQ(Db_getval(hvac_status, 1), 4);
+    EXPECT_EQ(Relay(valve_), 0);
+    EXPECT_EQ(Db_getfval(hvht_gas_pi_output, 1), 0.0f);
     // An idle stage without a target leaves the unit status as the other stages set it.
     ASSERT_EQ(Db_putval(5, hvac_status, 1), AOK);
     uint8_t st = 4;

@@ -55,7 +55,9 @@ TEST_F(Bool_task_test, ScheduleJobsStartAfterAMinuteAndEvaluateEveryFourthCall)
     Advance_s(1);  // second 75: the stored state 0 goes out
     ASSERT_EQ(Node_writes(), (std::vector<node_write>{{'L', 0, 0}}));
     EXPECT_EQ(Db_getval(gsp_active, 1, GSP_RESULT), 0);
-    Advance_s(45);  // second 120: evaluated, but round 4 serves nodes 121.. of the set
+    Advance_s(30);  // second 105, the third call: not evaluated yet
+    EXPECT_EQ(Db_getval(gsp_active, 1, GSP_RESULT), 0);
+    Advance_s(15);  // second 120: evaluated, but round 4 serves nodes 121.. of the set
     EXPECT_EQ(Db_getval(gsp_active, 1, GSP_RESULT), 1);
     EXPECT_EQ(Db_getval(gsp_active, 1, GSP_SCHEDULE), 1);
     EXPECT_EQ(Node_writes().size(), 1u);

@@ -686,6 +686,26 @@ TEST_F(Lite_task, SkylightDimmerLimitedInNightSetback)
     EXPECT_EQ(Db_getval(lite_dimmer_in_nsb, 1), 1);
 }
 
+// A level at the upper target is maximal even when the lower target is the same: with both
+// at 300, a level of 300 gives the maximum output 100 and 301 the minimum 20.
+TEST_F(Lite_task, SkylightDimmerIsMaximalAtItsUpperTarget)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    const int cell = Skylight_cell();
+    const int dimmer = Skylight_dimmer_zone(1);
+    ASSERT_EQ(Db_putval(1, lite_dimmer_speed), AOK);
+    ASSERT_EQ(Db_putval(300, lite_dimmer_max_target, 1), AOK);
+    ASSERT_EQ(Db_putval(300, lite_dimmer_min_target, 1), AOK);
+    Set_sensor(cell, 300.0f);
+    Start_lite();
+    Advance_s(40.5);  // ten cycles at 10 a cycle at most
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 100.0f, 0.05f);
+    Set_sensor(cell, 301.0f);
+    Advance_s(30);
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 20.0f, 0.05f);
+}
+
 // Two skylight zones count their evaluations on one counter: with speed 2 the count reaches 2
 // at every second zone's turn, so only that zone recomputes and the first keeps its output.
 TEST_F(Lite_task, SkylightZonesShareOneSpeedCounter)
