@@ -154,7 +154,8 @@ TEST_F(Leak_detectors, ShuntRelaysSwitchTogetherOnTheirOwnThresholds)
     Run_seconds(1);
     EXPECT_EQ(Relay(shunt[1][1]), 0);
     EXPECT_EQ(Relay(shunt[1][2]), 0);
-    // The alarm relay is not driven while disabled, though 3050 lies above its cut-in.
+    // Disabling the alarm relay frees its point: nothing is written to the board point it had,
+    // though 3050 lies above its cut-in.
     EXPECT_EQ(Relay(alarm[1]), 0);
 }
 
