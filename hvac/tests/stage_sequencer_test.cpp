@@ -228,6 +228,7 @@ TEST_F(Cool_sequencer, StagesStopInReverseOrder)
 
 TEST_F(Cool_sequencer, MinimumRunTimeHoldsAStage)
 {
+    Zone(75.0f);  // at 74 + 1: demand
     ASSERT_EQ(Passes_until(1, 12, 20), 11);
     Pass();
     ASSERT_EQ(Stage(1), 5);
@@ -349,9 +350,11 @@ TEST_F(Heat_sequencer, ARunningStageHeatsUpToTheTargetPlusTheDeadBand)
         ASSERT_EQ(Db_putval(1, reclaim ? hvht_num_of_htrm_stages : hvht_num_of_aux_heat_stages, 1), AOK);
         ASSERT_EQ(Db_putval(7, status, 1, 1), AOK);
         Zone(73.0f);  // at 72 + 1: still heating
+        hvac_bypass_cmd = 0.0f;
         Pass(reclaim);
         EXPECT_EQ(Db_getval(status, 1, 1), 7);
         EXPECT_EQ(Unit_status(), 8);
+        EXPECT_EQ(hvac_bypass_cmd, 100.0f) << "heating opens the bypass";
         Zone(73.1f);
         Pass(reclaim);
         EXPECT_EQ(Db_getval(status, 1, 1), 16) << "satisfied, held by its minimum run time";

@@ -489,12 +489,17 @@ TEST_F(Circuits, ShutdownByScheduleDoorAndCleaningInput)
     Set_point(rfct_clean, 0, 1, 1);
     Run(1);
     EXPECT_EQ(Status(1), CUTOUT) << "released";
+    // A door watched without its shutdown leaves the circuit running when open.
+    Set(rfct_box_door_shutdown, 0, 1, 1, 1);
+    Set_point(rfct_box_door, 1, 1, 1, 1);
+    Run(1);
+    EXPECT_NE(Status(1), SHUTDOWN) << "door open, no door shutdown";
     // A shutdown schedule of every day from 09:35 to 09:40.
     Set(rfct_shut_num_of_scheds, 1, 1, 1);
     Set(rfct_shut_on_time, 935, 1, 1, 1);
     Set(rfct_shut_off_time, 940, 1, 1, 1);
     Set(rfct_shut_days, 0xFF, 1, 1, 1);
-    Run(4);
+    Run(3);
     EXPECT_NE(Status(1), SHUTDOWN) << "09:34:57";
     ASSERT_TRUE(Run_until_status(1, SHUTDOWN, 10)) << "09:35";
 }
