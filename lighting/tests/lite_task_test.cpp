@@ -287,7 +287,7 @@ TEST_F(Lite_task, FailsafeWindow)
     };
     for (const window w : {window{1000, 1000, 0}, window{900, 1100, 1}, window{1100, 900, 0},
                            window{2200, 1005, 1}, window{1000, 1001, 1}, window{1001, 1100, 0},
-                           window{1000, 900, 1}, window{1001, 959, 0}}) {
+                           window{1000, 900, 1}, window{1001, 959, 0}, window{900, 1000, 0}}) {
         ASSERT_EQ(Db_putval(w.on, lite_failsafe_sched_ontime, 1), AOK);
         ASSERT_EQ(Db_putval(w.off, lite_failsafe_sched_offtime, 1), AOK);
         Advance_s(2);
@@ -801,6 +801,13 @@ TEST_F(Lite_task, SharedPhotocellsCombineTheirHealthyReadings)
     uint16_t level = 1234;
     EXPECT_EQ(Shared_photo_level(&level), 0);
     EXPECT_EQ(level, 0);
+    // With nothing healthy the smallest and the largest write their start values.
+    for (const auto& [mode, written] : {std::pair{0, 999.0f}, std::pair{1, -999.0f}}) {
+        ASSERT_EQ(Db_putval(mode, lite_control_sensor, 1), AOK);
+        EXPECT_EQ(Shared_photo_level(&level), 0) << mode;
+        EXPECT_EQ(level, 0) << mode;
+        EXPECT_FLOAT_EQ(Db_getfval(lite_calc_level, 1), written) << mode;
+    }
 }
 
 }  // namespace

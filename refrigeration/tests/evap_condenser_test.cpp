@@ -160,7 +160,9 @@ TEST_F(Evap, LouverPumpAndFanOnTheirPoints)
         int32_t algo;
     };
     const step steps[] = {
-        {110, 0, 0, 0, COND_SATISFIED}, {116, 1, 0, 0, COND_INCREASING}, {141, 1, 1, 0, COND_INCREASING},
+        // Each demand starts above its cut-in: louver 115, pump 140, fan 150.
+        {110, 0, 0, 0, COND_SATISFIED}, {115, 0, 0, 0, COND_SATISFIED}, {116, 1, 0, 0, COND_INCREASING},
+        {140, 1, 0, 0, COND_MAINTAINING}, {141, 1, 1, 0, COND_INCREASING},
         {151, 1, 1, 1, COND_INCREASING}, {151, 1, 1, 1, COND_MAINTAINING},
         // Each demand holds at its cut-out and ends below it: fan 135, pump 120, louver 105.
         {135, 1, 1, 1, COND_MAINTAINING}, {134, 1, 1, 0, COND_DECREASING}, {120, 1, 1, 0, COND_MAINTAINING},
@@ -179,6 +181,27 @@ TEST_F(Evap, LouverPumpAndFanOnTheirPoints)
     Set_point(rfcd_evap_louver, 1, 1);
     Go(1);
     EXPECT_EQ(Status_of(rfcd_evap_louver_status, 1), LOUVER_MANUAL_ON);
+}
+
+// On the drop-leg temperature the louver and the pump take their own temperature points:
+// louver 65 and 60, pump 70 and 65; each holds at its cut-in going up and at its cut-out going
+// down.
+TEST_F(Evap, LouverAndPumpOnTheDropLegPoints)
+{
+    Set(rfcd_cntl_sensor_type, COND_SENSOR_DROPLEG_TEMP, 1);
+    Wire(rfcd_dleg_temp, 1);
+    const struct {
+        float t;
+        int louver, pump;
+    } steps[] = {
+        {65, 0, 0}, {66, 1, 0}, {70, 1, 0}, {71, 1, 1}, {65, 1, 1}, {64, 1, 0}, {60, 1, 0}, {59, 0, 0},
+    };
+    for (const auto& s : steps) {
+        Set_sensor(rfcd_dleg_temp, s.t, 1);
+        Go(1);
+        EXPECT_EQ(Point(rfcd_evap_louver, 1), s.louver) << s.t;
+        EXPECT_EQ(Pump_relay(1), s.pump) << s.t;
+    }
 }
 
 // A two-speed fan (fan 1 low, fan 2 high; points 150/135 and 170/155) with 10-second pauses:
