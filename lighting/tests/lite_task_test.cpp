@@ -376,6 +376,15 @@ TEST_F(Lite_task, OverrideSwitchHoldsTheZoneAfterItsRelease)
     Advance_s(3);
     EXPECT_EQ(Status(), LITE_OFF);
     EXPECT_EQ(Relay(1), 0);
+    // 101 is one hour and one minute: 3660 s.
+    ASSERT_EQ(Db_putval(101, lite_override_interval, 1), AOK);
+    Set_input(sw, 1);
+    Advance_s(3);
+    Set_input(sw, 0);
+    Advance_s(3657);
+    EXPECT_EQ(Status(), LITE_OVERRIDE_SWITCH);
+    Advance_s(3);
+    EXPECT_EQ(Status(), LITE_OFF);
     // A hold time of 0 ends the override at the release.
     ASSERT_EQ(Db_putval(0, lite_override_interval, 1), AOK);
     Set_input(sw, 1);
