@@ -90,6 +90,26 @@ TEST_F(Evap, FreezingWeatherSumpAndHighPressure)
     EXPECT_EQ(Point(rfcd_fan_outp, 1, 1), 1);
 }
 
+// Freeze protection starts below its start point and ends above its end point: with both at
+// 32.0 the point itself keeps either state, as the dump valve shows.
+TEST_F(Evap, FreezeProtectionKeepsItsStateAtItsPoints)
+{
+    Set(rfcd_evap_freeze_protect, 1, 1);
+    Set(rfcd_evap_dump_vlv_enabl, 1, 1);
+    Wire(rfcd_evap_dump_vlv, 1);
+    ASSERT_EQ(Db_putfval(32.0f, rfcd_evap_frzprot_ci_sp, 1), AOK);
+    ASSERT_EQ(Db_putfval(32.0f, rfcd_evap_frzprot_co_sp, 1), AOK);
+    const struct {
+        float outside;
+        int dump;
+    } steps[] = {{33.0f, 0}, {32.0f, 0}, {31.9f, 1}, {32.0f, 1}, {32.1f, 0}};
+    for (const auto& s : steps) {
+        Outside(s.outside);
+        Go(1);
+        EXPECT_EQ(Point(rfcd_evap_dump_vlv, 1), s.dump) << s.outside;
+    }
+}
+
 // A pump started by the high-pressure override (point 275, delay 1 s) keeps its demand when
 // the override ends: with the pump's own points 300 and 200 it runs on at 250 until the
 // pressure falls below 200. The same holds for the single-fan and the multi-fan styles.
