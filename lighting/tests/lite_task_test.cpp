@@ -573,6 +573,11 @@ TEST_F(Lite_task, DimmerRateLimitForcedOutputsAndFault)
     Set_sensor(feedback, 50.0f);
     Advance_s(3);
     EXPECT_EQ(Alarm_events().back(), (alarm_event{203, 1, 0}));
+    // A maximum output of 100 sets no upper bound: feedback 105 is no fault.
+    ASSERT_EQ(Db_putval(100, lite_dimmer_max_output, 1), AOK);
+    Set_sensor(feedback, 105.0f);
+    Advance_s(66);
+    EXPECT_EQ(Alarm_events().back(), (alarm_event{203, 1, 0}));
 }
 
 // A dimmed zone goes to its minimum while some zone of its photocell type has every relay off,
