@@ -285,6 +285,11 @@ TEST_F(Bool_task_test, NodeValuesMirroredIntoBoardPoints)
     EXPECT_FLOAT_EQ(Db_getfval(anlg_raw_value, BPINDEX, si), 72.5f);
     EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, oi), 1);
     EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, oi_inverted), 1) << "value 0, inverted";
+    // Value type 14 inverts as well.
+    ASSERT_EQ(Db_putval(14, digi_value_type, BPINDEX, oi_inverted), AOK);
+    ASSERT_EQ(Db_putval(3, octl_generic_value, 120, 6), AOK);
+    Gn_points_update();
+    EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, oi_inverted), 0) << "value 3, type 14";
     // A value position outside the node's value list is not read.
     ASSERT_EQ(Db_putval(0, octl_generic_si_bdpt_alloc, 3, 1), AOK);
     ASSERT_EQ(Db_putfval(1.0f, anlg_current_value, BPINDEX, si), AOK);

@@ -415,11 +415,12 @@ TEST_F(Lite_task, BurglarInputAfterItsDelayAndTimedOnUntilItsStop)
 
     const int32_t now = Db_getval(syst_current_tot_sec);
     ASSERT_EQ(Db_putval(LITE_TIMED_ON, lite_zone_status, 1), AOK);
-    ASSERT_EQ(Db_putval(now + 30, lite_timed_on_stop, 1), AOK);
+    // The cycles come 3 s apart; the tenth from here reads the clock 29 s on.
+    ASSERT_EQ(Db_putval(now + 29, lite_timed_on_stop, 1), AOK);
     Advance_s(27);
     EXPECT_EQ(Status(), LITE_TIMED_ON);
     EXPECT_EQ(Relay(1), 1);
-    Advance_s(6);
+    Advance_s(3);  // the cycle that reads the stop second itself ends it
     EXPECT_EQ(Status(), LITE_OFF);
     EXPECT_EQ(Db_getval(lite_timed_on_stop, 1), 0);
 }
