@@ -215,6 +215,14 @@ TEST_F(Offl, PageRequests)
     EXPECT_TRUE(Is_archive_page(Hdr_previous(h))) << "an older page of the point is linked";
     const int previous = Hdr_previous(h);
 
+    // A window that starts after the last sample still gets the current page while it starts
+    // within one interval (5 s) of it: that sample is the value at the window's start.
+    for (const auto& [after, found] : {std::pair{0u, true}, std::pair{4u, true}, std::pair{5u, false}}) {
+        Ask(CODE_LDP_PAGE, Page_request(end + after, end + after + 100, 1));
+        ASSERT_EQ(last.code, CODE_LDP_PAGE_REPLY);
+        EXPECT_EQ(last.len, found ? HIST_PAGE_SIZE : 2) << "a window from " << after << " s after the last sample";
+    }
+
     // Following the link back to the oldest page: its link is cut.
     int page = previous, oldest = 0;
     for (int guard = 0; guard < 100 && page != 0xFFFF; ++guard) {
