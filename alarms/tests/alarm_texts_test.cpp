@@ -387,6 +387,8 @@ TEST_F(AlarmTexts, ADeviceAlarmShowsTheValueItsTypeWatches)
         {144, 11, 6, 360, Pad(at36, 12) + "Now:-4.5", "-4.5 " + deg},
         {167, 13, 7, 360, Pad(at36, 12) + "Now:28.1", "28.1 " + deg},
         {168, 13, 7, 360, Pad(at36, 12) + "Now:28.1", "28.1 " + deg},
+        {169, 13, 7, 10, "when On     Now: On", "On"},  // the evaporator and door states
+        {170, 13, 7, 10, "when On     Now: On", "On"},
         {97, 5, 8, 800, Pad(at80, 12) + "Now:78.5", "78.5 " + deg},
         {102, 5, 8, 350, Pad(at35, 12) + "Now:32.5", "32.5 " + pct},
         {110, 5, 8, 10, "when On     Now: On", "On"},
