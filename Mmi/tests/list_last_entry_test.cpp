@@ -375,6 +375,279 @@ TEST_F(ListLastEntry, AirHandlersPageToTheLastUnit)
     EXPECT_EQ(page_num, 3) << "no page after the last unit";
 }
 
+// ---- Networked devices of a kind ----
+
+// Fourteen devices of one kind, twelve a page: device e sits in node slot `slot_base` + 4e (each
+// kind its own slots), has the node address `first_address` + 3e and the name "<name> e" (tags
+// in entry order, which orders the list). Page 2 shows devices 13 and 14 and no row past them,
+// the page-down key stops there, and twelve devices take one page.
+struct device_kind {
+    const char* screen;
+    const char* title;
+    int type;
+    int slot_base;  // device e in node slot slot_base + 4e: no two kinds share a slot
+    int first_address;
+    const char* name;  // "%s %02d"
+    int name_col;
+    const char* tag = "T%02d";  // the tag of device e: the tags order the list
+};
+
+class DevicePages : public ListLastEntry {
+protected:
+    static int Slot(const device_kind& k, int e) { return k.slot_base + 4 * e; }
+    static std::string Name(const device_kind& k, int e)
+    {
+        char text[24];
+        std::snprintf(text, sizeof text, "%s %02d", k.name, e);
+        return text;
+    }
+    static void Devices(const device_kind& k, int count)
+    {
+        const uint16_t bp_num = point_type_rec[k.type].pnum[0], bp_tag = point_type_rec[k.type].pnum[1],
+                       bp_name = point_type_rec[k.type].pnum[3];
+        for (int e = 1; e <= count; ++e) {
+            ASSERT_EQ(Db_putval(0, bp_num, BPINDEX, Slot(k, e)), AOK);
+            ASSERT_EQ(Db_putval(k.first_address + 3 * e, bp_num, BPINDEX, Slot(k, e)), AOK);
+            ASSERT_EQ(Db_puts(Numbered(k.tag, e).c_str(), bp_tag, BPINDEX, Slot(k, e)), AOK);
+            ASSERT_EQ(Db_puts(Name(k, e).c_str(), bp_name, BPINDEX, Slot(k, e)), AOK);
+        }
+    }
+    // Row `row` shows device e: its name and its node address.
+    static void Expect_device(const device_kind& k, int row, int e)
+    {
+        EXPECT_EQ(Cells(row, k.name_col, 5), Name(k, e)) << "row " << row << ": " << Row(row);
+        const std::string address = " " + std::to_string(k.first_address + 3 * e);
+        EXPECT_NE(Row(row).find(address, size_t(k.name_col + 5)), std::string::npos) << Row(row);
+    }
+};
+
+const device_kind device_kinds[] = {
+    {"08-0211", "QRC 52x", 4, 60, 20, "CC", 1},
+    {"07-0107", "Case Controllers", 4, 60, 20, "CC", 1},
+    {"08-0228", "List Quenlars", 12, 2, 30, "QN", 1},
+    // The Bitzer modules of rack 2 (the selected rack), as Rack CM Points lists them.
+    {"01-0155", "Bitzer Modules", 9, 1, 50, "BZ", 1, "RK02 B%02d"},
+};
+
+TEST_F(DevicePages, DeviceListsPageToTheLastDevice)
+{
+    cur_dim.index[DIM_RK] = 2;
+    for (const device_kind& k : device_kinds) {
+        SCOPED_TRACE(k.screen);
+        Devices(k, 14);
+        Keys("key Home\nadvance 1\n");
+        Show(k.screen);
+        ASSERT_NE(Row(2).find(k.title), std::string::npos) << Row(2);
+        for (int e = 1; e <= 12; ++e) Expect_device(k, 3 + e, e);
+        Keys("key PgDn\nadvance 1\n");
+        ASSERT_EQ(page_num, 2);
+        Expect_device(k, 4, 13);
+        Expect_device(k, 5, 14);
+        for (int row = 6; row <= 15; ++row) EXPECT_TRUE(Blank(row)) << "row " << row << ": " << Row(row);
+        Keys("key PgDn\nadvance 1\n");
+        EXPECT_EQ(page_num, 2) << "no page after the last device";
+        Keys("key PgUp\nadvance 1\n");
+        EXPECT_EQ(page_num, 1);
+        Expect_device(k, 4, 1);
+    }
+}
+
+TEST_F(DevicePages, TwelveDevicesTakeOnePage)
+{
+    const device_kind& k = device_kinds[0];
+    Devices(k, 12);
+    Show(k.screen);
+    Expect_device(k, 15, 12);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 1);
+}
+
+// ---- The I/O communication lists ----
+
+// Ten case-controller nodes (node n = 3k + 4 for k = 1 to 10) counted on the network: the
+// communication alarm list of case controllers shows eight a page, the status screen filtered
+// to them fifteen. Page 2 of the alarm list shows the last two nodes and blank rows below, and
+// the page-down key stops on the page of the last node.
+TEST_F(ListLastEntry, CommunicationListsPageToTheLastNode)
+{
+    constexpr int NODES = 10;
+    auto node = [](int k) { return 3 * k + 4; };
+    for (int k = 1; k <= NODES; ++k) ASSERT_EQ(Db_putval(1, dbsy_point_count, 1, 4 + 1, node(k)), AOK);
+    auto shows_node = [](int row, int n) { return Row(row).find(Numbered("%4d", n)) != std::string::npos; };
+    Show("04-0510");
+    for (int k = 1; k <= 8; ++k) EXPECT_TRUE(shows_node(3 + k, node(k))) << "node " << node(k) << ": " << Row(3 + k);
+    Keys("key PgDn\nadvance 1\n");
+    ASSERT_EQ(page_num, 2);
+    EXPECT_TRUE(shows_node(4, node(9))) << Row(4);
+    EXPECT_TRUE(shows_node(5, node(10))) << Row(5);
+    for (int row = 6; row <= 11; ++row) EXPECT_TRUE(Blank(row)) << "row " << row << ": " << Row(row);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 2) << "no page after the last node";
+    // The status screen, filtered to the case controllers (6 + their point type): one page.
+    ASSERT_EQ(Db_putval(6 + 4, syst_node_stat_display), AOK);
+    Keys("key Home\nadvance 1\n");
+    Show("08-0250");
+    EXPECT_TRUE(shows_node(5 + NODES - 1, node(NODES))) << Row(5 + NODES - 1);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 1) << "the fifteen a page hold every node";
+}
+
+// ---- Misc RO Config ----
+
+// The description of the selected node names seven relay outputs (board points 100 + 7e for
+// entry e); five a page: page 2 shows the sixth and seventh and the page-down key stops there.
+TEST_F(ListLastEntry, DescriptionRelayOutputsPageToTheLast)
+{
+    constexpr int NODE = 37, OUTPUTS = 7;
+    Clear_device_slots();
+    device_slots[0].loaded = 1;
+    device_slots[0].ro_bdpt_count = OUTPUTS;
+    for (int e = 1; e <= OUTPUTS; ++e) device_slots[0].ro_bdpt[e - 1] = uint16_t(100 + 7 * e);
+    Put_at(octl_generic_file_idx, 1, NODE);
+    cur_dim.index[DIM_OCTL] = NODE;
+    Show("07-0155");
+    ASSERT_NE(Row(2).find("Misc RO Config"), std::string::npos) << Row(2);
+    for (int e = 1; e <= 5; ++e) EXPECT_EQ(Cells(3 + e, 14, 3), std::to_string(100 + 7 * e)) << Row(3 + e);
+    Keys("key PgDn\nadvance 1\n");
+    ASSERT_EQ(page_num, 2);
+    EXPECT_EQ(Cells(4, 14, 3), std::to_string(100 + 7 * 6)) << Row(4);
+    EXPECT_EQ(Cells(5, 14, 3), std::to_string(100 + 7 * 7)) << Row(5);
+    for (int row = 6; row <= 8; ++row) EXPECT_TRUE(Blank(row)) << "row " << row << ": " << Row(row);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 2) << "no page after the last output";
+}
+
+// ---- I/O Overview ----
+
+// Fourteen nodes in the node database, twelve a page: node n on subnet 1 + n mod 3 with the
+// address 40 + 2n. Page 2 shows nodes 13 and 14 and nothing below; the page-down key stops.
+TEST_F(ListLastEntry, OverviewPagesToTheLastNode)
+{
+    constexpr int NODES = 14;
+    Put(ndb_no_nodes, NODES);
+    for (int n = 1; n <= NODES; ++n) {
+        Put_at(ndb_subnet, 1 + n % 3, n);
+        Put_at(ndb_addr, 40 + 2 * n, n);
+    }
+    Show("08-0251");
+    ASSERT_NE(Row(2).find("I/O Overview"), std::string::npos) << Row(2);
+    EXPECT_EQ(Cells(4, 1, 3), Numbered("%3d", 1 + 1 % 3)) << Row(4);
+    EXPECT_EQ(Cells(15, 11, 3), Numbered("%3d", 40 + 2 * 12)) << Row(15);
+    Keys("key PgDn\nadvance 1\n");
+    ASSERT_EQ(page_num, 2);
+    EXPECT_EQ(Cells(4, 1, 3), Numbered("%3d", 1 + 13 % 3)) << Row(4);
+    EXPECT_EQ(Cells(4, 11, 3), Numbered("%3d", 40 + 2 * 13)) << Row(4);
+    EXPECT_EQ(Cells(5, 11, 3), Numbered("%3d", 40 + 2 * 14)) << Row(5);
+    for (int row = 6; row <= 15; ++row) EXPECT_TRUE(Blank(row)) << "row " << row << ": " << Row(row);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 2) << "no page after the last node";
+    // Twelve nodes fill page 1, the last page.
+    Put(ndb_no_nodes, 12);
+    Keys("key Home\nadvance 1\n");
+    Show("08-0251");
+    EXPECT_EQ(Cells(15, 11, 3), Numbered("%3d", 40 + 2 * 12)) << Row(15);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 1) << "no page after a full last page";
+}
+
+// ---- Energy Menu ----
+
+// Six meters, four lines a page: meter m has the kind (m mod 3) + 1 of the kind list. Page 2
+// numbers meters 5 and 6 and shows no third line; the page-down key stops there; eight meters
+// end on a full page 2.
+TEST_F(ListLastEntry, EnergyMenuPagesToTheLastMeter)
+{
+    for (int meters : {6, 8}) {
+        SCOPED_TRACE(meters);
+        Put(emon_num_of_meters, meters);
+        Keys("key Home\nadvance 1\n");
+        Show("11-0325");
+        ASSERT_NE(Row(2).find("Energy Menu"), std::string::npos) << Row(2);
+        for (int m = 1; m <= 4; ++m) EXPECT_EQ(Cells(4 + m, 2, 8), Numbered("Meter %-2d", m)) << Row(4 + m);
+        Keys("key PgDn\nadvance 1\n");
+        ASSERT_EQ(page_num, 2);
+        for (int m = 5; m <= meters; ++m) EXPECT_EQ(Cells(m, 2, 8), Numbered("Meter %-2d", m)) << Row(m);
+        for (int m = meters + 1; m <= 8; ++m) EXPECT_TRUE(Blank(m)) << "meter " << m << ": " << Row(m);
+        Keys("key PgDn\nadvance 1\n");
+        EXPECT_EQ(page_num, 2) << "no page after the last meter";
+    }
+}
+
+// ---- Heating Status ----
+
+// Four heat-reclaim stages, all on the one page, each named by its number and showing its own
+// state (stage s has the state 10 + s).
+TEST_F(ListLastEntry, HeatingStatusShowsEveryHeatReclaimStage)
+{
+    constexpr int UNIT = 3;
+    Put(hvac_num_of_ahu, 4);
+    Put_at(hvht_num_of_htrm_stages, 4, UNIT);
+    for (int s = 1; s <= 4; ++s) Put_at(hvac_heat_status, 10 + s, UNIT, s);
+    cur_dim.index[DIM_AH] = UNIT;
+    Show("02-0204");
+    for (int s = 1; s <= 4; ++s) {
+        EXPECT_EQ(Cells(4 + s, 4, 7), Numbered("Stage %d", s)) << Row(4 + s);
+        EXPECT_EQ(Cells(4 + s, 32, 2), std::to_string(10 + s)) << Row(4 + s);
+    }
+}
+
+// ---- Sched Holidays ----
+
+// Four holiday sets, three a page: page 1 shows the page-down hint, the last page does not, and
+// the page-down key stops there. Three sets take one page without the hint.
+TEST_F(ListLastEntry, HolidayHintShowsWhileAPageFollows)
+{
+    for (int k = 1; k <= 4; ++k) Put_at(syst_hol_config, 1, k);
+    Show("14-0104");
+    ASSERT_NE(Row(2).find("Sched Holidays"), std::string::npos) << Row(2);
+    EXPECT_NE(Row(16).find("for more 1/2"), std::string::npos) << Row(16);
+    Keys("key PgDn\nadvance 1\n");
+    ASSERT_EQ(page_num, 2);
+    EXPECT_TRUE(Blank(16)) << Row(16);
+    EXPECT_NE(Row(17).find("2/2"), std::string::npos) << Row(17);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 2);
+    Put_at(syst_hol_config, 0, 4);
+    Keys("key Home\nadvance 1\n");
+    Show("14-0104");
+    EXPECT_TRUE(Blank(16)) << Row(16);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 1);
+}
+
+// ---- Device.lst Management, a full last page ----
+
+// Sixteen library devices fill pages 1 and 2 exactly: the page-down key stops on page 2.
+TEST_F(ListLastEntry, DeviceListEndsOnAFullLastPage)
+{
+    constexpr int DEVICES = 16;
+    ASSERT_EQ(Db_putval(DEVICES, octl_generic_devlist_num), AOK);
+    for (int d = 1; d <= DEVICES; ++d)
+        ASSERT_EQ(Db_puts(Numbered("Device %02d", d).c_str(), octl_generic_devlist_name, d), AOK);
+    Show("09-0354");
+    Keys("key PgDn\nadvance 1\n");
+    ASSERT_EQ(page_num, 2);
+    EXPECT_EQ(Cells(14, 18, 9), "Device 16") << Row(14);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 2) << "no page after a full last page";
+}
+
+// ---- Air Handlers, the stage headings ----
+
+// The right-hand stage columns are headed only on a page with a sixth unit: five units leave
+// them blank, six head them.
+TEST_F(ListLastEntry, RightStageHeadingsNeedASixthUnit)
+{
+    for (int units : {5, 6}) {
+        SCOPED_TRACE(units);
+        Put(hvac_num_of_ahu, units);
+        Keys("key Home\nadvance 1\n");
+        Show("01-0190");
+        EXPECT_EQ(Cells(15, 10, 9), "Heat Cool") << Row(15);
+        EXPECT_EQ(Cells(15, 30, 9), units > 5 ? "Heat Cool" : std::string(9, ' ')) << Row(15);
+    }
+}
+
 }  // namespace
 
 }  // namespace list_last_entry_test_file
