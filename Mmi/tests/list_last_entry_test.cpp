@@ -517,6 +517,27 @@ TEST_F(ListLastEntry, DescriptionRelayOutputsPageToTheLast)
     EXPECT_EQ(page_num, 2) << "no page after the last output";
 }
 
+// ---- History value lists of a device ----
+
+// The Bitzer module at node slot 23 logs four values, four a page, and the drive at slot 31 five,
+// five a page: each list is one full page, and the page-down key goes no further.
+TEST_F(ListLastEntry, DeviceValueListsOfOneFullPageEndThere)
+{
+    const struct {
+        const char* screen;
+        int node, last_row;  // the row of the list's last value
+    } lists[] = {{"09-0428", 23, 8}, {"09-0429", 31, 9}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.screen);
+        cur_dim.index[DIM_OCTL] = uint16_t(l.node);
+        Keys("key Home\nadvance 1\n");
+        Show(l.screen);
+        EXPECT_FALSE(Blank(l.last_row)) << Row(l.last_row);
+        Keys("key PgDn\nadvance 1\n");
+        EXPECT_EQ(page_num, 1) << "no page after the last value";
+    }
+}
+
 // ---- I/O Overview ----
 
 // Fourteen nodes in the node database, twelve a page: node n on subnet 1 + n mod 3 with the

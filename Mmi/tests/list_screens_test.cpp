@@ -108,19 +108,22 @@ const known stale_known[] = {
 
 // Screens without a page size whose lists have more entries than lines.
 const known unpaged_known[] = {
-    // Found by the check; to be mended in their areas.
-    {SCN_01_0108, "SUCT_STAT2_SCRN: eight circuit lines, up to 40 circuits"},
-    {SCN_01_0150, "CASE_SRV4_SCRN: three case-light schedule lines"},
-    {SCN_02_0002, "HVAC Config Summary: five unit lines of up to 45 and no entry (`Prepare_AH_list`)"},
-    {SCN_02_0110, "Cooling Scheds - Damper: four damper schedule lines"},
-    {SCN_02_1060, "HVAC Generic Device Setup: three file and four device lines"},
-    {SCN_02_1123, "Device Settings: three device lines"},
-    {SCN_04_0007, "Alarm Config Menu: one line for the alarm output boards"},
-    {SCN_02_1131, "Alarm Messages: eight message lines"},
-    {SCN_02_1300, "Suction Options: one single-compressor rack line"},
-    {SCN_07_0144, "Units Online: four unit lines; the next units go to screen 6091 (Case Controllers here)"},
-    {SCN_08_0510, "Rescan Channel Selection: one global set point line"},
-    {SCN_11_0101, "Misc Pts Cfg - Main Menu: eight conversion factor lines"},
+    // Found by the check, each with the count that outgrows the lines; to be looked at in their
+    // areas (a line that counts by the page and shows a single value may be no list at all).
+    {SCN_01_0108, "SUCT_STAT2_SCRN: eight circuit lines (`rfct_num_of_circuits`)"},
+    {SCN_01_0150, "CASE_SRV4_SCRN: three case-light schedule lines (`rf52_lite_num_of_scheds`)"},
+    {SCN_02_0002, "HVAC Config Summary: five unit lines (`hvac_num_of_ahu`), no entry"},
+    {SCN_02_0110, "Cooling Scheds - Damper: four schedule lines (`hvdm_num_of_scheds`)"},
+    {SCN_02_1060, "HVAC Generic Device Setup: four device lines (`octl_generic_devlist_num`), three file "
+                  "lines (`octl_dir_result_num`)"},
+    {SCN_02_1123, "Device Settings: three device-file lines (`octl_generic_devlist_num`)"},
+    {SCN_04_0007, "Alarm Config Menu: the sent-message line (`Alarm_tx_count`, `almi_count`)"},
+    {SCN_02_1131, "Alarm Messages: eight message lines (`almi_count`)"},
+    {SCN_02_1300, "Suction Options: one single-compressor rack line (`refr_num_of_racks`)"},
+    {SCN_07_0144, "Units Online: four unit lines (`syst_num_of_qrc38s`); the next units go to screen 6091, "
+                  "Case Controllers here"},
+    {SCN_08_0510, "Rescan Channel Selection: one global set point line (`gsp_count`)"},
+    {SCN_11_0101, "Misc Pts Cfg - Main Menu: eight conversion factor lines (`mis_conv_count`)"},
 };
 
 class ListScreens : public ui_test::Ui_task_fixture {
@@ -295,8 +298,8 @@ std::string Entries_past_the_lines()
     return found;
 }
 
-// A screen that sets no page size and names no next page (where a list could go on) shows a
-// list only as far as it has lines: a list whose lines count their items by the page (the
+// A screen that sets no page size and names no other screen as its next page (where a list
+// could go on) shows a list only as far as it has lines: a list whose lines count their items by the page (the
 // lines of a paged list) has a line for every entry its count allows. Entries past the lines
 // would be reached by no key.
 TEST_F(ListScreens, AScreenWithoutPagesHasALineForEveryEntry)
@@ -306,8 +309,8 @@ TEST_F(ListScreens, AScreenWithoutPagesHasALineForEveryEntry)
         const screen_rec* s = Get_screen_rec(uint16_t(id));
         if (!s || s->group == DIALOG_GROUP) continue;
         Open_screen(uint16_t(id));
-        if (s->next_page != 0 || flds_per_page > 1 || Single_entry_screen() || Known(unpaged_known, uint16_t(id)))
-            continue;
+        const bool goes_on = s->next_page != 0 && s->next_page != id;  // to another screen
+        if (goes_on || flds_per_page > 1 || Single_entry_screen() || Known(unpaged_known, uint16_t(id))) continue;
         ++unpaged;
         const std::string past = Entries_past_the_lines();
         EXPECT_TRUE(past.empty()) << Name(s) << " sets no page size, and a list of it shows" << past;
