@@ -58,9 +58,10 @@ const known rows_known[] = {
     {SCN_02_1143, "User Accounts: a row for each user, a column for each of the six accounts a page: "
                   "`Get_account_code` \"num := `syst_acct_codes`[o / 10, o mod 10 + `Get_page_index()` x "
                   "`flds_per_page`]\""},
-    // Other areas.
-    {SCN_13_0100, "Single Comp Rack: the entry sets ten a page for no list; the screen lists nothing"},
-    {SCN_04_1109, "Alarm Cfg Misc Digi: the three alarm slots of one point, one page"},
+    {SCN_13_0100, "Single Comp Rack: one row a rack, and a site holds \"number of configured racks, 0 to 5\""},
+    {SCN_04_1109, "Alarm Cfg Misc Digi: \"13 | the three alarm slots of the selected point\""},
+    {SCN_04_0401, "Network Alarm Log: `Get_network_alarm_log` takes entries on 402, 403 and 404; \"other "
+                  "screen numbers take none\""},
 };
 
 // Paged screens that name no next page.
@@ -82,14 +83,11 @@ const known next_known[] = {
                   "points mirrored from each generic node\""},
     {SCN_11_0352, "Node Subnets: nine subnet lines, `Get_node_subnet` \"the number of nodes whose subnet equals "
                   "o; for o = 9 the nodes of subnet 15 are counted as well\""},
-    // Other areas.
-    {SCN_02_1121, "alarm configuration"},
-    {SCN_02_1122, "alarm configuration"}, {SCN_06_0805, "alarm configuration"},
-    {SCN_04_1109, "Alarm Cfg Misc Digi: the three alarm slots of one point, one page"},
-    {SCN_04_0401, "network alarm log (alarms)"}, {SCN_04_0402, "network alarm log (alarms)"},
-    {SCN_04_0403, "network alarm log (alarms)"}, {SCN_04_0404, "network alarm log (alarms)"},
-    {SCN_04_1001, "alarm details (alarms)"}, {SCN_04_1004, "alarm log (alarms)"},
-    {SCN_04_1007, "alarm details (alarms)"},
+    {SCN_02_1121, "Alarm Classes: one line for each rack, `Number_of_racks`: \"`refr_num_of_racks` >= o + "
+                  "`Get_page_index()` x 5\", racks being \"slots 1 to 5\""},
+    {SCN_04_1109, "Alarm Cfg Misc Digi: \"13 | the three alarm slots of the selected point\""},
+    {SCN_04_0401, "Network Alarm Log: `Get_network_alarm_log` takes entries on 402, 403 and 404; \"other "
+                  "screen numbers take none\""},
 };
 
 // Screens whose lines read a list no entry of theirs prepares.
@@ -98,12 +96,12 @@ const known stale_known[] = {
     {SCN_01_1051, "Config 38evap alarm: the one-entry list the entry of Config 38 Evaps #1 prepares, "
                   "`Prepare_for_38evap_shutdowns` \"`list_count` := 1\": \"Two of them also prepare the "
                   "one-entry alarm-configuration list shown after the last schedule page\""},
+    {SCN_07_0164, "Alarm Cfg Bitzer: its list is the one `Set_alarm_bitz_cnfg_screen`, the put of the line "
+                  "leading to it, prepares: \"`list_count` := 1\""},
     // Not mended yet.
     {SCN_07_0144, "Units Online: its SNMP node lines read the rescan list of Snmp QMC Controller Rescan, "
                   "whose entry (`Init_rscn_SNMP_node_list`) prepares it"},
     {SCN_07_0109, "List RO points (start screen): its lines read a list no entry of its own prepares"},
-    // Other areas.
-    {SCN_07_0164, "alarm configuration"},
 };
 
 // Screens without a page size whose lists have more entries than lines.
@@ -165,6 +163,19 @@ protected:
     // An alarm configuration screen of one entry names its rows by their offsets alone: all of
     // them are on its one page, whatever page size its entry sets.
     static bool Single_entry_screen() { return Single_entry_alarm_screen(Shown_alarm_cfg_screen()); }
+
+    // The pages the page-down key shows from the open page on, at most `most`.
+    static int Pages_turned(int most)
+    {
+        int pages = 1;
+        while (pages < most) {
+            Change_page(3);
+            if (refresh_mode == REFRESH_NONE) break;
+            Refresh_screen();
+            ++pages;
+        }
+        return pages;
+    }
 
     template <size_t N>
     static bool Known(const known (&table)[N], uint16_t id)
@@ -335,7 +346,8 @@ TEST_F(ListScreens, PagedListsHaveANextPageThatEndsWithTheList)
                         SCN_02_1066, SCN_07_0122, SCN_07_0123, SCN_01_0111, SCN_01_0902, SCN_02_0109, SCN_03_0101,
                         SCN_01_0280, SCN_10_0002, SCN_10_0011, SCN_01_1006, SCN_01_1076, SCN_01_1201,
                         SCN_01_1204, SCN_01_1205, SCN_01_1206, SCN_09_0354, SCN_01_0190, SCN_11_0316,
-                        SCN_12_0501, SCN_11_0501}) {
+                        SCN_12_0501, SCN_11_0501, SCN_ACTIVE_ALARMS, SCN_ALARM_LOG, SCN_NETWORK_ALARM_LOG_2,
+                        SCN_NETWORK_ALARM_LOG_3, SCN_NETWORK_ALARM_LOG_4}) {
         const screen_rec* s = Get_screen_rec(id);
         ASSERT_NE(s, nullptr) << id;
         EXPECT_EQ(s->next_page, id) << Name(s) << " pages on to itself";
@@ -441,14 +453,27 @@ TEST_F(ListScreens, AlarmConfigurationPagesOnWhileEitherListLasts)
         Open_screen(SCN_ALARM_CONFIGURATION);
         ASSERT_EQ(flds_per_page, 5);
         ASSERT_EQ(Db_getval(list_count), 10);
-        int pages = 1;
-        while (pages < 10) {
-            Change_page(3);
-            if (refresh_mode == REFRESH_NONE) break;
-            Refresh_screen();
-            ++pages;
-        }
+        const int pages = Pages_turned(10);
         EXPECT_EQ(pages, r.pages) << r.configured << " configured";
+    }
+}
+
+// Configure Leak Alarms pages its list five a page and ends with the page of the last alarm:
+// each simple detector has two alarms, so three detectors take two pages and five exactly two
+// (no empty third); one detector's two alarms one page.
+TEST_F(ListScreens, LeakAlarmsPageToTheLastAlarm)
+{
+    const struct {
+        int detectors, pages;
+    } rows[] = {{1, 1}, {3, 2}, {5, 2}, {8, 4}};
+    for (const auto& r : rows) {
+        ASSERT_EQ(Db_putval(r.detectors, glob_leak_number_of_detectors), AOK);
+        for (int d = 1; d <= r.detectors; ++d) ASSERT_EQ(Db_putval(0, glob_leak_type, d), AOK);
+        ASSERT_EQ(Db_putval(23, list_class), AOK);
+        Open_screen(SCN_06_0805);
+        ASSERT_EQ(Db_getval(list_count), 2 * r.detectors);
+        const int pages = Pages_turned(10);
+        EXPECT_EQ(pages, r.pages) << r.detectors << " detectors";
     }
 }
 
