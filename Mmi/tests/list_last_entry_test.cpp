@@ -669,6 +669,142 @@ TEST_F(ListLastEntry, RightStageHeadingsNeedASixthUnit)
     }
 }
 
+// ---- Suction Status 2 ----
+
+// The circuits of suction group 2, eight a page: circuit c is named "Circ c". Nineteen end on
+// page 3 with circuits 17 to 19 and no line after them; sixteen end on a full page 2.
+TEST_F(ListLastEntry, SuctionStatusPagesToTheGroupsLastCircuit)
+{
+    constexpr int GROUP = 2;
+    for (int circuits : {19, 16}) {
+        SCOPED_TRACE(circuits);
+        Put_at(rfct_num_of_circuits, circuits, GROUP);
+        for (int c = 1; c <= circuits; ++c)
+            ASSERT_EQ(Db_puts(Numbered("Circ %02d", c).c_str(), rfct_name, GROUP, c), AOK);
+        Keys("key Home\nadvance 1\n");
+        cur_dim.index[DIM_SG] = GROUP;
+        Show("01-0108");
+        const int pages = (circuits + 7) / 8;
+        for (int page = 1; page <= pages; ++page) {
+            ASSERT_EQ(page_num, page);
+            for (int k = 1; k <= 8; ++k) {
+                const int c = (page - 1) * 8 + k;
+                if (c > circuits) EXPECT_EQ(Cells(7 + k, 2, 12), std::string(12, ' ')) << "circuit " << c;
+                else EXPECT_EQ(Cells(7 + k, 2, 7), Numbered("Circ %02d", c)) << Row(7 + k);
+            }
+            Keys("key PgDn\nadvance 1\n");
+        }
+        EXPECT_EQ(page_num, pages) << "no page after the last circuit";
+    }
+}
+
+// ---- HVAC Config Summary ----
+
+// Twelve units, five a page: unit u is named "AHU u". Page 3 names units 11 and 12 with their
+// control method lines and nothing of a unit 13; "More" shows on the pages a unit follows. Ten
+// units end on a full page 2.
+TEST_F(ListLastEntry, HvacSummaryPagesToTheLastUnit)
+{
+    for (int units : {12, 10}) {
+        SCOPED_TRACE(units);
+        Put(hvac_num_of_ahu, units);
+        for (int u = 1; u <= units; ++u) ASSERT_EQ(Db_puts(Numbered("AHU %02d", u).c_str(), hvac_unit_name, u), AOK);
+        Keys("key Home\nadvance 1\n");
+        Show("02-0002");
+        ASSERT_NE(Row(2).find("HVAC Config Summary"), std::string::npos) << Row(2);
+        const int pages = (units + 4) / 5;
+        for (int page = 1; page <= pages; ++page) {
+            ASSERT_EQ(page_num, page);
+            for (int k = 1; k <= 5; ++k) {
+                const int u = (page - 1) * 5 + k;
+                if (u > units) {
+                    EXPECT_TRUE(Blank(3 + k)) << "unit " << u << ": " << Row(3 + k);
+                    EXPECT_TRUE(Blank(8 + k)) << "unit " << u << ": " << Row(8 + k);
+                    continue;
+                }
+                EXPECT_EQ(Cells(3 + k, 24, 6), Numbered("AHU %02d", u)) << Row(3 + k);
+                EXPECT_FALSE(Blank(8 + k)) << "unit " << u;
+            }
+            EXPECT_EQ(Blank(20), page == pages) << Row(20);
+            Keys("key PgDn\nadvance 1\n");
+        }
+        EXPECT_EQ(page_num, pages) << "no page after the last unit";
+    }
+}
+
+// ---- Alarm Messages ----
+
+// The transmission log, eight a page, newest first: entry e (element e) was sent e minutes
+// after the first. Ten entries end on page 2 with the two oldest; sixteen on a full page 2.
+TEST_F(ListLastEntry, AlarmMessagesPageToTheOldestEntry)
+{
+    for (int entries : {10, 16}) {
+        SCOPED_TRACE(entries);
+        for (int e = 1; e <= entries; ++e) {
+            ASSERT_EQ(Db_putval(int32_t(1'000'000'000 + 60 * e), almi_secs, e), AOK);
+            ASSERT_EQ(Db_putval(1, almi_stat, e), AOK);
+        }
+        ASSERT_EQ(Db_putval(entries + 1, almi_cursor), AOK);
+        ASSERT_EQ(Db_putval(entries, almi_count), AOK);
+        Keys("key Home\nadvance 1\n");
+        Show("02-1131");
+        const std::string newest = Row(4);
+        ASSERT_FALSE(Blank(4));
+        for (int k = 1; k <= 8; ++k) EXPECT_FALSE(Blank(2 + 2 * k)) << "entry " << k;
+        Keys("key PgDn\nadvance 1\n");
+        ASSERT_EQ(page_num, 2);
+        EXPECT_NE(Row(4), newest);
+        for (int k = 1; k <= 8; ++k)
+            EXPECT_EQ(Blank(2 + 2 * k), 8 + k > entries) << "entry " << 8 + k << ": " << Row(2 + 2 * k);
+        Keys("key PgDn\nadvance 1\n");
+        EXPECT_EQ(page_num, 2) << "no page after the oldest entry";
+    }
+}
+
+// ---- Units Online ----
+
+// The units on line and the controllers of the last rescan, four of each a page: unit k has the
+// address 30 + k and the peer address 10.0.0.k; every rescanned controller is selected and has
+// answered. The pages go on while either list has entries left: ten units and six controllers
+// take three pages, two units and six controllers two, eight units and none end on a full
+// page 2.
+TEST_F(ListLastEntry, UnitsOnlinePageToTheLastUnitAndController)
+{
+    const struct {
+        int units, controllers, pages;
+    } rows[] = {{10, 6, 3}, {2, 6, 2}, {8, 0, 2}};
+    for (int k = 1; k <= 10; ++k) {
+        Put_at(syst_address_of_qrc38, 30 + k, k);
+        ASSERT_EQ(Db_puts(Numbered("10.0.0.%d", k).c_str(), ethe_peer_ipaddresses, k), AOK);
+        Put_at(smgt_qmc_select_node, 1, k);
+        ASSERT_EQ(Db_putval(1, smgt_qmc_detected_ip, k, 2), AOK);
+    }
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.units);
+        Put(syst_num_of_qrc38s, r.units);
+        Put_at(smgt_rscn_tot_nodes, r.controllers, 1);
+        Keys("key Home\nadvance 1\n");
+        Show("07-0144");
+        ASSERT_NE(Row(2).find("Units Online"), std::string::npos) << Row(2);
+        for (int page = 1; page <= r.pages; ++page) {
+            ASSERT_EQ(page_num, page);
+            for (int j = 1; j <= 4; ++j) {
+                const int k = (page - 1) * 4 + j;
+                if (k <= r.units) {
+                    EXPECT_EQ(Cells(4 + j, 9, 8), Numbered("10.0.0.%d", k).substr(0, 8)) << Row(4 + j);
+                    EXPECT_EQ(Cells(4 + j, 28, 3), Numbered("%3d", 30 + k)) << Row(4 + j);
+                } else {
+                    EXPECT_TRUE(Blank(4 + j)) << "unit " << k << ": " << Row(4 + j);
+                }
+                EXPECT_EQ(Blank(9 + j), k > r.controllers) << "controller " << k << ": " << Row(9 + j);
+            }
+            EXPECT_EQ(Blank(9), page == r.pages) << Row(9);
+            Keys("key PgDn\nadvance 1\n");
+        }
+        EXPECT_EQ(page_num, r.pages) << "no page after the last unit and controller";
+    }
+}
+
 }  // namespace
 
 }  // namespace list_last_entry_test_file

@@ -99,29 +99,22 @@ const known stale_known[] = {
     {SCN_07_0164, "Alarm Cfg Bitzer: its list is the one `Set_alarm_bitz_cnfg_screen`, the put of the line "
                   "leading to it, prepares: \"`list_count` := 1\""},
     // Not mended yet.
-    {SCN_07_0144, "Units Online: its SNMP node lines read the rescan list of Snmp QMC Controller Rescan, "
-                  "whose entry (`Init_rscn_SNMP_node_list`) prepares it"},
     {SCN_07_0109, "List RO points (start screen): its lines read a list no entry of its own prepares"},
 };
 
 // Screens without a page size whose lists have more entries than lines.
 const known unpaged_known[] = {
-    // Found by the check, each with the count that outgrows the lines; to be looked at in their
-    // areas (a line that counts by the page and shows a single value may be no list at all).
-    {SCN_01_0108, "SUCT_STAT2_SCRN: eight circuit lines (`rfct_num_of_circuits`)"},
-    {SCN_01_0150, "CASE_SRV4_SCRN: three case-light schedule lines (`rf52_lite_num_of_scheds`)"},
-    {SCN_02_0002, "HVAC Config Summary: five unit lines (`hvac_num_of_ahu`), no entry"},
-    {SCN_02_0110, "Cooling Scheds - Damper: four schedule lines (`hvdm_num_of_scheds`)"},
+    // Found by the check, each with the count that outgrows the lines; not mended yet.
+    {SCN_01_0150, "CASE_SRV4_SCRN: three case-light schedule lines (`rf52_lite_num_of_scheds`); `Num_521_lite_scheds` "
+                  "counts them by the page, \"`Get_page_index()` <= 4\", but the screen has no page size"},
+    {SCN_02_0110, "Cooling Scheds - Damper: four schedule lines (`hvdm_num_of_scheds`); its next page is the next "
+                  "schedule screen of the unit (`Page_down_damper_schedule`)"},
     {SCN_02_1060, "HVAC Generic Device Setup: four device lines (`octl_generic_devlist_num`), three file "
-                  "lines (`octl_dir_result_num`)"},
+                  "lines (`octl_dir_result_num`); its Device List line leads to Device.lst Management, which "
+                  "pages every device"},
     {SCN_02_1123, "Device Settings: three device-file lines (`octl_generic_devlist_num`)"},
-    {SCN_04_0007, "Alarm Config Menu: the sent-message line (`Alarm_tx_count`, `almi_count`)"},
-    {SCN_02_1131, "Alarm Messages: eight message lines (`almi_count`)"},
-    {SCN_02_1300, "Suction Options: one single-compressor rack line (`refr_num_of_racks`)"},
-    {SCN_07_0144, "Units Online: four unit lines (`syst_num_of_qrc38s`); the next units go to screen 6091, "
-                  "Case Controllers here"},
-    {SCN_08_0510, "Rescan Channel Selection: one global set point line (`gsp_count`)"},
-    {SCN_11_0101, "Misc Pts Cfg - Main Menu: eight conversion factor lines (`mis_conv_count`)"},
+    {SCN_11_0101, "Misc Pts Cfg - Main Menu: eight conversion factor lines (`mis_conv_count`), of \"ten entries "
+                  "for the user-defined conversions\""},
 };
 
 class ListScreens : public ui_test::Ui_task_fixture {
@@ -273,9 +266,12 @@ std::string Entries_past_the_lines()
 {
     constexpr int32_t FAR = 1000;
     std::map<uint16_t, int> last;  // condition -> highest item offset among its lines
+    std::map<uint16_t, std::set<int>> shown;  // condition -> the parameters its lines show
     for (int i = 0; i < int(screen_copy.field_count) && i < SCREEN_FIELD_MAX; ++i)
-        if (v_fld[i].o != 0 && v_fld[i].vif != 0 && Shows_an_entry(v_fld[i]))
+        if (v_fld[i].o != 0 && v_fld[i].vif != 0 && Shows_an_entry(v_fld[i])) {
             last[v_fld[i].vif] = std::max<int>(last[v_fld[i].vif], v_fld[i].o);
+            shown[v_fld[i].vif].insert(v_fld[i].pnum != 0 ? Db_pidx(v_fld[i].pnum) : -1);
+        }
     const screen_rec copy = screen_copy;
     screen_field* const served = global_v_fld;
     std::set<int> working;
@@ -295,7 +291,9 @@ std::string Entries_past_the_lines()
         for (int p = 0; p < PARAM_COUNT; ++p) db_read_hook_override[p] = nullptr;
         screen_copy = copy;
         for (int p : counts_read) {
-            if (working.count(p)) continue;
+            // A line that shows the count itself (the number of messages sent, of racks) is
+            // no entry of a list, whatever its condition reads.
+            if (working.count(p) || shown[vif] == std::set<int>{p}) continue;
             const At_limit full(p);
             const bool shown = Call_vif(vif) != 0;
             screen_copy = copy;
@@ -346,8 +344,8 @@ TEST_F(ListScreens, PagedListsHaveANextPageThatEndsWithTheList)
                         SCN_02_1066, SCN_07_0122, SCN_07_0123, SCN_01_0111, SCN_01_0902, SCN_02_0109, SCN_03_0101,
                         SCN_01_0280, SCN_10_0002, SCN_10_0011, SCN_01_1006, SCN_01_1076, SCN_01_1201,
                         SCN_01_1204, SCN_01_1205, SCN_01_1206, SCN_09_0354, SCN_01_0190, SCN_11_0316,
-                        SCN_12_0501, SCN_11_0501, SCN_ACTIVE_ALARMS, SCN_ALARM_LOG, SCN_NETWORK_ALARM_LOG_2,
-                        SCN_NETWORK_ALARM_LOG_3, SCN_NETWORK_ALARM_LOG_4}) {
+                        SCN_12_0501, SCN_11_0501, SCN_01_0108, SCN_02_0002, SCN_02_1131, SCN_07_0144,
+                        SCN_ACTIVE_ALARMS,                         SCN_ALARM_LOG, SCN_NETWORK_ALARM_LOG_2, SCN_NETWORK_ALARM_LOG_3, SCN_NETWORK_ALARM_LOG_4}) {
         const screen_rec* s = Get_screen_rec(id);
         ASSERT_NE(s, nullptr) << id;
         EXPECT_EQ(s->next_page, id) << Name(s) << " pages on to itself";
