@@ -700,15 +700,18 @@ TEST_F(ListLastEntry, SuctionStatusPagesToTheGroupsLastCircuit)
 
 // ---- HVAC Config Summary ----
 
-// Twelve units, five a page: unit u is named "AHU u". Page 3 names units 11 and 12 with their
-// control method lines and nothing of a unit 13; "More" shows on the pages a unit follows. Ten
+// Twelve units, five a page: unit u is named "AHU u" and has the control method u mod 2. Page 3
+// names units 11 and 12 with their control methods and nothing of a unit 13; "More" shows on the pages a unit follows. Ten
 // units end on a full page 2.
 TEST_F(ListLastEntry, HvacSummaryPagesToTheLastUnit)
 {
     for (int units : {12, 10}) {
         SCOPED_TRACE(units);
         Put(hvac_num_of_ahu, units);
-        for (int u = 1; u <= units; ++u) ASSERT_EQ(Db_puts(Numbered("AHU %02d", u).c_str(), hvac_unit_name, u), AOK);
+        for (int u = 1; u <= units; ++u) {
+            ASSERT_EQ(Db_puts(Numbered("AHU %02d", u).c_str(), hvac_unit_name, u), AOK);
+            Put_at(hvac_cntl_mthd, u % 2, u);
+        }
         Keys("key Home\nadvance 1\n");
         Show("02-0002");
         ASSERT_NE(Row(2).find("HVAC Config Summary"), std::string::npos) << Row(2);
@@ -723,7 +726,7 @@ TEST_F(ListLastEntry, HvacSummaryPagesToTheLastUnit)
                     continue;
                 }
                 EXPECT_EQ(Cells(3 + k, 24, 6), Numbered("AHU %02d", u)) << Row(3 + k);
-                EXPECT_FALSE(Blank(8 + k)) << "unit " << u;
+                EXPECT_EQ(Cells(8 + k, 24, 10), Numbered("%10d", u % 2)) << Row(8 + k);
             }
             EXPECT_EQ(Blank(20), page == pages) << Row(20);
             Keys("key PgDn\nadvance 1\n");
