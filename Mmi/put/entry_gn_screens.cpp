@@ -199,7 +199,8 @@ void List_devices(uint16_t bit)
     Gl_putval(0, octl_generic_list_type);
 }
 
-// The board points the description lists under one of its keys 0005-0008.
+// The board points the description lists under one of its keys 0005-0008, five a page; a
+// screen that pages them ends its pages on the page of the last point.
 void List_board_points(const uint16_t* points, int count, int room)
 {
     count = std::clamp(count, 0, room);
@@ -208,6 +209,7 @@ void List_board_points(const uint16_t* points, int count, int room)
     flds_per_page = 5;
     page_offset = 0;
     ask_upload = 0;
+    Cut_next_page_at_end(int(flds_per_page), count);
 }
 
 // Keeps the files of the device directory with `extension` whose `keyword` names the device of

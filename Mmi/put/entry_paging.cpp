@@ -23,6 +23,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/put/entry_alarms.h"
+#include "Mmi/put/entry_family.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr uint16_t COND_NOT_SHOWN = 3535;  // no_func
 constexpr uint16_t FAN_ICON = 5529;
 constexpr int32_t SCHED_RELATIVE = 11;
 constexpr int LEFT_CELLS = 15;  // cells 1-15 left column, 16-30 right, 31 cleared with them
