@@ -75,6 +75,7 @@ protected:
         this_unit_addr = this_38_addr = this_38_connport = rs485_or_eth485 = 0;
     }
 
+public:
     static task_msg* Make(uint16_t dst, uint16_t src, uint8_t link_class, uint16_t code = 802)
     {
         task_msg* m = nullptr;
@@ -110,6 +111,17 @@ struct route_case {
     int32_t network_status;
     int expected;
 };
+
+// Routes a message from src to each case's destination and checks who takes it.
+template <size_t N>
+void Expect_routes(const route_case (&cases)[N], uint16_t src)
+{
+    for (const route_case& c : cases) {
+        rs485_or_eth485 = c.rs485;
+        Db_putval(c.network_status, syst_io_network_status);
+        EXPECT_EQ(Router::Routed_to(Router::Make(c.dst, src, c.link_class)), c.expected) << c.what;
+    }
+}
 
 TEST_F(Router, ControllerModeDestinations)
 {
@@ -149,11 +161,22 @@ TEST_F(Router, ControllerModeDestinations)
         {"unit 201 local 5", 0xC905, 0, 0, 255, RELEASED},
         {"unit 140", 0x8CC8, 1, 0, 255, RELEASED},
     };
-    for (const route_case& c : cases) {
-        rs485_or_eth485 = c.rs485;
-        Db_putval(c.network_status, syst_io_network_status);
-        EXPECT_EQ(Routed_to(Make(c.dst, 0x01C9, c.link_class)), c.expected) << c.what;
-    }
+    Expect_routes(cases, 0x01C9);
+}
+
+// Controller 0 owns the gateways 100 and 120: from unit 120 on its gateways are reached over
+// Ethernet whatever the class says; below 120 the class chooses the link.
+TEST_F(Router, GatewaysFromUnit120AreReachedOverEthernet)
+{
+    this_unit_addr = 0;
+    this_38_addr = 0;
+    const route_case cases[] = {
+        {"own gateway 120 class 0", 0x78C8, 0, 0, 255, ETHR},
+        {"own gateway 120 class 3", 0x78C8, 3, 0, 255, ETHR},
+        {"own gateway 100 class 0", 0x64C8, 0, 0, 255, R232},
+        {"own gateway 100 class 3", 0x64C8, 3, 0, 255, MODM},
+    };
+    Expect_routes(cases, 0x00C9);
 }
 
 TEST_F(Router, GatewayModeDestinations)
@@ -174,8 +197,7 @@ TEST_F(Router, GatewayModeDestinations)
         {"0xc900 by class", 0xC900, 3, 0, 255, MODM},
         {"host link unit 200", 0xC8C8, 1, 0, 255, RELEASED},
     };
-    for (const route_case& c : cases)
-        EXPECT_EQ(Routed_to(Make(c.dst, 0x65C9, c.link_class)), c.expected) << c.what;
+    Expect_routes(cases, 0x65C9);
 }
 
 TEST_F(Router, DeliveryKeepsHeaderAndReturnsSendResult)
