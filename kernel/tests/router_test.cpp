@@ -156,6 +156,9 @@ TEST_F(Router, ControllerModeDestinations)
         {"own gateway 121 class 0", 0x79C8, 0, 0, 255, ETHR},
         {"own gateway 121 class 3", 0x79C8, 3, 0, 255, ETHR},
         {"gateway 102 of controller 2", 0x66C8, 0, 1, 255, R485},
+        {"gateway 111 is no gateway of controller 1", 0x6FC8, 0, 0, 255, ETHL},
+        {"gateway 129 of controller 9", 0x81C8, 0, 1, 255, R485},
+        {"controller 9", 0x09C8, 0, 0, 255, ETHL},
         {"host link unit 200", 0xC8C8, 3, 0, 255, ETHL},
         {"unknown unit 50", 0x32C8, 0, 0, 255, RELEASED},
         {"unit 201 local 5", 0xC905, 0, 0, 255, RELEASED},
@@ -503,9 +506,21 @@ TEST_F(Partner, PayloadAndPriorityByCode)
     EXPECT_EQ(Db_getval(syst_uconn_info, 2), 21);
 }
 
+// A slot's byte names the unit as byte modulo 20 + 100 and the link class as byte / 20: 32 is
+// unit 112 over class 1.
+TEST_F(Partner, SlotByteNamesUnitAndClass)
+{
+    Db_putval(32, syst_uconn_info, 3);
+    Send_partner_message(802, nullptr, 2, 207, 207);
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(deliveries[0].dst, 0x70CF);
+    EXPECT_EQ(deliveries[0].link_class, 1);
+}
+
 TEST_F(Partner, NothingIsSentWithFewerThanTwoUnitsOrInGatewayMode)
 {
-    Db_putval(1, syst_num_of_connected_units);
+    ASSERT_EQ(Db_putval(1, syst_num_of_connected_units), AOK);
+    ASSERT_EQ(Db_getval(syst_num_of_connected_units), 1);
     Send_partner_message(814, nullptr, 0xffff, 201, 200);
     EXPECT_TRUE(deliveries.empty());
     EXPECT_EQ(Db_getval(syst_uconn_info, 2), 21);
