@@ -128,7 +128,9 @@ TEST_F(ListCallbacksTest, EvaporatorListTakesTheNodesOfTheEvaporatorCategories)
         ASSERT_EQ(Db_putval(n.file, octl_generic_file_idx, BPINDEX, n.node), AOK);
         ASSERT_EQ(Db_putval(n.category, octl_generic_category, n.file, 1), AOK);
     }
+    // The first section's description names the node; its name is only the fallback.
     Db_puts("Dairy east", octl_description, 7, 1);
+    Db_puts("Node 7", octl_name, BPINDEX, 7);
     Db_putval(0, rfct_mlc_tn);
     Open_list(rfct_mlc_tn, ARF_DYNLIST_EVAPS);
     ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);

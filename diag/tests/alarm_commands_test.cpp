@@ -80,6 +80,7 @@ TEST_F(AlarmCommands, DeviceAlarmMessagesAreBuiltByteForByte)
         std::vector<uint8_t> payload;
     } cases[] = {
         {"ALARM52 100 5 1", 100, 0x0205, {2, 1, 100, 0, 0, 0}},
+        {"ALARM52 118 5 1", 118, 0x0205, {2, 1, 118, 0, 0, 0}},  // the highest code
         {"ALARMQMC 4 7 1", 4, 0x02D5, {19, 4, 7, 1, 0, 0}},
         {"ALARMQR7 3 300 1", 0, 0x02D5, {26, 1, 3, 1, 44, 0}},
         {"ALARMB 9 129", 9, 0x02D5, {16, 9, 129, 0, 0, 0}},

@@ -304,13 +304,18 @@ TEST_F(Generators, Bmp2bmpStacksSourcesFirstOnTopAndMapsColours)
 
 // An 8-bit destination maps every source byte onto the output palette's entries 0-247 but
 // keeps 255, the background, whatever colour the source gives it; its own entry 255 is written
-// as (253, 214, 204).
+// as (253, 214, 204). A source colour of exactly (253, 214, 204) elsewhere takes the nearest of
+// 0-247: 194, (255, 204, 204).
 TEST_F(Generators, Bmp2bmpToL8KeepsTheBackgroundByte)
 {
     std::vector<std::vector<uint8_t>> rows(20, std::vector<uint8_t>(16, 255));
     rows[0][0] = 100;
+    rows[0][2] = 101;
     std::vector<uint8_t> bmp = Make_bmp(LCDTYPE_L8, 16, rows);
     uint8_t* pal = &bmp[14 + 40];
+    pal[101 * 4 + 0] = 204;
+    pal[101 * 4 + 1] = 214;
+    pal[101 * 4 + 2] = 253;
     for (int entry : {100, 255}) {  // both (250, 5, 5), as blue, green, red
         pal[entry * 4 + 0] = 5;
         pal[entry * 4 + 1] = 5;
@@ -326,6 +331,7 @@ TEST_F(Generators, Bmp2bmpToL8KeepsTheBackgroundByte)
     const uint8_t* top = v.pixels + size_t(19) * 16;
     EXPECT_EQ(top[0], 9);
     EXPECT_EQ(top[1], 255);
+    EXPECT_EQ(top[2], 194);
     EXPECT_EQ(std::memcmp(v.palette + 4 * 255, "\xcc\xd6\xfd", 3), 0);
 }
 
