@@ -686,7 +686,10 @@ void Finish_start(uint16_t audit)
 {
     Db_putval(this_38_addr, syst_uconn_info, 1);
     Db_putval(0xFF, syst_uconn_info, RANGE, 2, 4);
-    Db_putval(7, syst_auth_level, RANGE, 2, 4);
+    // A login belongs to the run that made it: the image (or a loaded file) may hold the level
+    // of a user who was logged in when it was saved, and a start never inherits it. Every
+    // connection, this unit's own included, begins logged out.
+    Db_putval(7, syst_auth_level, RANGE, 1, 4);
     Disable_interrupts();
     ok_to_access_db = true;
     Alarm_report_hook();

@@ -42,6 +42,7 @@ constexpr int MAX_ARG_TOKENS = 255;
 constexpr int GETBP_MAX_ARGS = 10;
 constexpr int GETBP_PATTERN_MAX = 255;
 constexpr int BP_TAG_FIRST = 4721;
+constexpr int AUTH_SLOTS = 7;                  // user slots (dimension AUTHC), one a level
 
 const char* const GET_USAGE =
     "Syntax:  [A|C]GET[B|W|F|T|I|S|A]  param_num  dimension_info..         or   GET[F]VAL"
@@ -785,7 +786,14 @@ void Write_value_range(int32_t pnum, int32_t i1, int32_t i2, int32_t i3)
         return;
     }
     if (Db_value_is_secret(rec.pnum)) {
-        PcPrintf("    an access code\n");
+        // A user slot is named as the login and the LCD name its level: "Level 2 (Complete
+        // Sys.)"; the value itself is never shown.
+        const bool slot = (pnum == syst_auth_codes || pnum == syst_acct_codes) && i1 >= 1 && i1 <= AUTH_SLOTS;
+        const char* what = pnum == syst_acct_codes ? "an account number" : "an access code";
+        if (slot)
+            PcPrintf("    %s of Level %d (%s)\n", what, int(i1), Get_list_text_lang(LIS_AUTH_LEVEL, int(i1) - 1, 0));
+        else
+            PcPrintf("    %s\n", what);
         return;
     }
     uint8_t format = rec.format;

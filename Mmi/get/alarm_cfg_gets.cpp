@@ -44,11 +44,7 @@ constexpr int CLEARED_LIST = 255;
 constexpr int HVAC_UNITS = 45;  // air handlers a store may have
 constexpr int DESTINATIONS = 8;
 
-void Text_value(const char* text)
-{
-    line_value.kind = LINE_KIND_TEXT;
-    std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", text);
-}
+void Text_value(const char* text) { Set_line_value_text(text); }
 
 // A text whose length becomes the line's width (titles and menu items).
 void Sized_text_value(const char* text)

@@ -22,8 +22,11 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "control/analog_inputs.h"
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
+#include "refrigeration/compressor_status.h"
+#include "refrigeration/refr_task.h"
 #include "text/phrases.h"
 
 namespace {
@@ -43,11 +46,7 @@ int Line_o() { return int(global_v_fld->o); }
 int Current(int dim) { return int(cur_dim.index[dim]); }
 int32_t At_selection(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &cur_dim); }
 
-void Text_value(const char* text)
-{
-    line_value.kind = LINE_KIND_TEXT;
-    std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", text);
-}
+void Text_value(const char* text) { Set_line_value_text(text); }
 
 void Float_value(float v, int32_t minimum)
 {
@@ -252,6 +251,31 @@ void Get_discharge_psi()
     if (Current(DIM_SG) == low) Db_cgetf(&v, anlg_current_value, rfsg_sctn_psi, high);
     else Db_cgetf(&v, anlg_current_value, rfcd_dsch_psi, rack);
     Float_value(Fmt_to_display(v, PRESSURE_FORMAT), LINE_MIN_SIGNED_FLOAT);
+}
+
+// What the selected suction group's control does, in the words of its status. A group whose
+// suction pressure sensor has no address cannot control (its compressors stay off) and says so
+// first; one whose sensor reads no value holds its capacity and names the failure; while the
+// refrigeration task does not run, the status is not being kept and the line says that.
+void Get_suction_group_status()
+{
+    static const uint16_t words[SCTN_STATUS_COUNT] = {
+        FPH_Maintaining_Capacity, FPH_Increasing_Capacity, FPH_Decreasing_Capacity,
+        FPH_Unloading_on_hi_disch, FPH_Shutdown_On_Error,  FPH_System_Pumpdown,
+        FPH_Charging_system,       FPH_System_Satisfied,   FPH_Start_Up,
+        FPH_Shutdown_Lo_Suct,      FPH_Shutdown_Hi_Disch,  FPH_Shutdown_On_Phase,
+        FPH_Shutdown_by_high_side, FPH_Shutdown_on_OI_Calc,
+    };
+    const int group = Current(DIM_SG);
+    const uint8_t sensor = Db_checkbp(rfsg_sctn_psi, group);
+    float psi = 0;
+    const int32_t status = Db_getval(rfsg_algo_sctn_status, group);
+    uint16_t word = 0;
+    if (sensor == 0) word = FPH_No_Suction_Sensor;
+    else if (init_message_count != REFR_RUNNING) word = FPH_Not_Running;
+    else if (!Analog_input_value(sensor, &psi)) word = FPH_Sensor_Fail;
+    else if (status >= 0 && status < SCTN_STATUS_COUNT) word = words[status];
+    Text_value(word != 0 ? Get_phrase(word) : "");
 }
 
 void Get_damper_status()

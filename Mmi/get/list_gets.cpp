@@ -99,11 +99,7 @@ void Int_value(int32_t v)
     line_value.value = v;
 }
 
-void Text_value(const char* text)
-{
-    line_value.kind = LINE_KIND_TEXT;
-    std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", text);
-}
+void Text_value(const char* text) { Set_line_value_text(text); }
 
 // A time stamp (seconds) read by the line's own reader, shown with date/time code `code`.
 void Show_time(int code, bool host_local)

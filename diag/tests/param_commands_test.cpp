@@ -507,10 +507,21 @@ TEST_F(Params, PdescShowsLimitsAndChoices)
     EXPECT_EQ(Lines_with("1310(1,1,0): "), 1);
     EXPECT_EQ(Lines_with("    limits 0 to 4, default 0; choices: 0 None, 1 Hot Gas, 2 Time off, 3 Air, 4 Electric"), 1);
 
-    // An access code shows no limits; an element outside the dimension no second line.
-    engine_test::log_lines.clear();
-    EXPECT_TRUE(Run("PDESC 4826 1"));
-    EXPECT_EQ(Lines_with("    an access code"), 1);
+    // An access code or an account shows no limits but names the level of its user slot, as the
+    // login and the LCD name it; an element outside the dimension no second line.
+    const struct {
+        const char* line;
+        const char* second;
+    } secrets[] = {
+        {"PDESC 4826 1", "    an access code of Level 1 (Supervisor)"},
+        {"PDESC 4827 2 5", "    an account number of Level 2 (Complete Sys.)"},
+        {"PDESC 4827 7 1", "    an account number of Level 7 (Alarms)"},
+    };
+    for (const auto& c : secrets) {
+        engine_test::log_lines.clear();
+        EXPECT_TRUE(Run(c.line));
+        EXPECT_EQ(Lines_with(c.second), 1) << c.line;
+    }
     engine_test::log_lines.clear();
     EXPECT_TRUE(Run("PDESC 1310 99 1"));
     EXPECT_EQ(engine_test::log_lines.size(), 1u);

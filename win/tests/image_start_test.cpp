@@ -330,10 +330,16 @@ TEST_F(Image, KeptImageFinishesTheStart)
 {
     engine_test::Store<uint8_t>(syst_uconn_info, 0, 9);
     engine_test::Store<uint8_t>(syst_auth_level, 2, 0);
+    // The image holds the login of this unit's own connection (a supervisor on slot 1, account
+    // 1): a start begins logged out all the same, with nobody on the connection.
+    engine_test::Store<uint8_t>(syst_auth_level, 0, 0);
+    engine_test::Store<uint16_t>(syst_auth_acct_level, 0, 257);
     EXPECT_EQ(Db_init(), DB_INIT_KEPT);
     EXPECT_EQ(engine_test::Stored<uint8_t>(syst_uconn_info, 0), 1);  // this_38_addr
     EXPECT_EQ(engine_test::Stored<uint8_t>(syst_uconn_info, 1), 0xFF);
     EXPECT_EQ(engine_test::Stored<uint8_t>(syst_auth_level, 2), 7);
+    EXPECT_EQ(engine_test::Stored<uint8_t>(syst_auth_level, 0), 7);
+    EXPECT_EQ(engine_test::Stored<uint16_t>(syst_auth_acct_level, 0), 0);
     EXPECT_EQ(engine_test::Stored<uint8_t>(dbsy_upgrade_counter), 4);
     EXPECT_EQ(engine_test::Stored<int32_t>(syst_software_time), 1376655748);
 
