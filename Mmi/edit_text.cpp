@@ -823,3 +823,13 @@ bool Edit_text_key(uint16_t key, bool masked)
 }
 
 void Edit_text(uint16_t key) { Edit_text_key(key, false); }
+
+void Reset_text_editor()
+{
+    char_picker = char_picker_rec{};
+    // The text stays the one of edit_copy; an edit sets the rest again when it opens.
+    text_cursor.cursor = 0;
+    text_cursor.last_nonblank = -1;
+    text_cursor.last = 0;
+    std::memset(text_cursor.cell_width, 0, sizeof text_cursor.cell_width);
+}

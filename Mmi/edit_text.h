@@ -63,3 +63,6 @@ bool Edit_text_key(uint16_t key, bool masked);
 
 // The same, as the dynamic-list editor calls it.
 void Edit_text(uint16_t key);
+
+// A restart of the user interface: no character picker, the cursor state of an empty text.
+void Reset_text_editor();

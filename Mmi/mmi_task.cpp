@@ -19,7 +19,9 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/editor.h"
+#include "Mmi/edit_text.h"
 #include "Mmi/evaporator_list.h"
+#include "Mmi/file_views.h"
 #include "Mmi/history.h"
 #include "network/network.h"
 #include "Mmi/audit.h"
@@ -32,6 +34,7 @@
 #include "Mmi/painter.h"
 #include "text/phrases.h"
 #include "Mmi/phrase_files.h"
+#include "Mmi/popup_list.h"
 #include "Mmi/screens.h"
 #include "Mmi/service_screens.h"
 #include "kernel/calendar.h"
@@ -129,7 +132,13 @@ void Mmi_start()
 {
     if (mmi_init_counter == 0) {
         Build_moi_names();
-        Defer_dialog(nullptr, 0);  // no dialog waits from an earlier run
+        // A restart inside one process begins as a fresh process does: nothing in the text
+        // viewer, no pop-up list or character picker, no dialog waiting, an empty output log.
+        file_views.reset_text_viewer();
+        Reset_popup_list();
+        Reset_text_editor();
+        Defer_dialog(nullptr, 0);
+        Output_log_clear();
         Make_timer(&mmi_shift_timer, Shift_timer_expired);
         service_screens.make_key_sequence();
         mmi_init_counter = 1;

@@ -415,6 +415,13 @@ popup_list_rec* Build_popup_list(popup_list_rec& rec, int a, int b, int c, int e
     return &rec;
 }
 
+void Reset_popup_list()
+{
+    popup_list = popup_list_rec{};
+    Clear_popup_row_actions();
+    dynlist_in_select_dialog = 0;
+}
+
 void Clear_popup_row_actions()
 {
     std::memset(popup_list.marks, 0, sizeof popup_list.marks);

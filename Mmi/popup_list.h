@@ -69,6 +69,9 @@ extern popup_row_action popup_row_actions[POPUP_ROWS];
 extern int32_t popup_row_args[POPUP_ROWS];  // the 32-bit argument of each row's action
 // Clears the marks of popup_list and every row action and argument.
 void Clear_popup_row_actions();
+// A restart of the user interface: the pop-up list closed (its record cleared), no row
+// actions, no list in the selection dialog.
+void Reset_popup_list();
 // Runs the action of visible row `row` when it is marked and has one; its result, else 0.
 uint16_t Run_popup_row_action(int32_t row);
 // Row action of a calculated point's row: selects the calculated point of visible row `row` (its

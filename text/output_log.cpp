@@ -131,6 +131,12 @@ const char* Format_text(const char* fmt, va_list ap, char* scratch)
 
 }  // namespace
 
+void Output_log_clear()
+{
+    alt_view_len = 0;
+    alt_view_buf[0] = '\0';
+}
+
 void Output_write_at(int line, int column, const char* text)
 {
     if ((line == 0) != (column == 0)) return;

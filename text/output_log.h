@@ -30,6 +30,9 @@ void Output_printf_at(int line, int column, const char* fmt, ...) __attribute__(
 // The same with a finished text (no formatting); text is cut to OUTPUT_TEXT_MAX characters.
 void Output_write_at(int line, int column, const char* text);
 
+// Empties the log (a restart of the user interface begins with an empty one).
+void Output_log_clear();
+
 // Formats a text (a bare "%s" takes its argument, a format without '%' passes unchanged; at
 // most OUTPUT_TEXT_MAX characters) and hands it to PcPrintf as one finished text, so a '%' in
 // the result is never read as a conversion. Returns the length handed on.

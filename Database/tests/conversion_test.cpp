@@ -204,6 +204,16 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
         Db_putval(type2, anlg_value_type, BPINDEX, 2);
     };
     auto type_of = [](int p) { return Db_getval(anlg_value_type, BPINDEX, p); };
+    // Step 1 of calculated point 3 holds an on/off input element; the point has no unit.
+    const auto formula_without_unit = [] {
+        const uint8_t step[8] = {72, 0, 5, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(Store_raw_direct(cal_formula_line, step, 8, 3, 1));
+    };
+    const auto step_one = [] {
+        std::vector<uint8_t> step(8);
+        Db_geta(step.data(), cal_formula_line, 3, 1);
+        return step;
+    };
     struct Case {
         const char* what;
         int32_t version;
@@ -348,26 +358,11 @@ TEST_F(Conversion, OlderDatabasesAreConvertedByTheirVersion)
              EXPECT_EQ(Db_getval(rf52_lite_num_of_scheds, 2, 4), 10);
          }},
         // Formulas of 744 to 1000 are closed: without a unit step 1 is emptied.
-        {"formulas of 800 closed", 800,
-         [] {
-             const uint8_t step[8] = {72, 0, 5, 0, 0, 0, 0, 0};
-             ASSERT_TRUE(Store_raw_direct(cal_formula_line, step, 8, 3, 1));
-         },
-         [] {
-             uint8_t step[8];
-             Db_geta(step, cal_formula_line, 3, 1);
-             EXPECT_EQ(std::vector<uint8_t>(step, step + 8), std::vector<uint8_t>(8, 0)) << "no unit";
-         }},
-        {"formulas of 1001 left", 1001,
-         [] {
-             const uint8_t step[8] = {72, 0, 5, 0, 0, 0, 0, 0};
-             ASSERT_TRUE(Store_raw_direct(cal_formula_line, step, 8, 3, 1));
-         },
-         [] {
-             uint8_t step[8];
-             Db_geta(step, cal_formula_line, 3, 1);
-             EXPECT_EQ(step[0], 72);
-         }},
+        {"formulas of 744 closed", 744, formula_without_unit,
+         [&] { EXPECT_EQ(step_one(), std::vector<uint8_t>(8, 0)); }},
+        {"formulas of 1000 closed", 1000, formula_without_unit,
+         [&] { EXPECT_EQ(step_one(), std::vector<uint8_t>(8, 0)); }},
+        {"formulas of 1001 left", 1001, formula_without_unit, [&] { EXPECT_EQ(step_one()[0], 72); }},
         {"condenser averages of 1039 cleared", 1039, [] { Db_putval(3, rfcd_avg_cond_num, 2); },
          [] { EXPECT_EQ(Db_getval(rfcd_avg_cond_num, 2), 0); }},
         {"condenser averages of 1040 kept", 1040, [] { Db_putval(3, rfcd_avg_cond_num, 2); },

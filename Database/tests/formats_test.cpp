@@ -82,6 +82,7 @@ TEST(FormatConverters, IntegerConvertersRoundHalvesAwayFromZero)
         {Psi_int_to_bar, "Psi_int_to_bar", -145, -10},
         {Psi_int_to_bar, "Psi_int_to_bar", 7, 0},       // t = 4
         {Psi_int_to_bar, "Psi_int_to_bar", 8, 1},       // t = 5
+        {Psi_int_to_bar, "Psi_int_to_bar", 1450, 100},  // 145.0 psi = 10.0 bar: t = 1000
         {Degf_int_to_degc, "Degf_int_to_degc", 320, 0},
         {Degf_int_to_degc, "Degf_int_to_degc", -400, -400},
         {Degf_int_to_degc, "Degf_int_to_degc", 329, 5},

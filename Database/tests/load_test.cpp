@@ -51,6 +51,8 @@ TEST_F(Load, ValuesAreFittedToTheParameterType)
         // -245 tenths -> -25, outside the word's range 0..65535: the default.
         {"negative float into word", {0xE0, 0x04, 0x0A, 0x7A, 0xFF, 0x0B, 0, 0},
          refr_case_lights_timeout, 0},
+        // 2226 long received as float tenths -245 -> -25: a negative half rounds away from 0.
+        {"negative float into long", {0xE0, 0x08, 0xB2, 0x7A, 0xFF, 0x0B, 0, 0}, dlim_average, -25},
         // 1002 byte range 0..5 received as 9 -> default 0.
         {"out of range", {0x00, 0x03, 0x09, 0, 0}, refr_num_of_sctn_groups, 0},
         {"in range", {0x00, 0x03, 0x05, 0, 0}, refr_num_of_sctn_groups, 5},

@@ -175,18 +175,29 @@ void Name_for_test(param_change_ctx* ctx)
 
 TEST_F(ParamInfo, PdescDescribesOneElement)
 {
+    const struct {
+        int pnum, i1, i2, i3;
+        const char* text;
+    } cases[] = {
+        {refr_racks_id, 2, 0, 0, "refr_racks_id RK:2"},
+        // Longer than 38 characters: the underscores go first, then the colons, then the
+        // beginning.
+        {hvac_ct_schedule2_on_times, 1, 9, 7, "hvacctschedule2ontimes AH1 CTSCH9 DOW7"},
+        {cal_recalc_per_status_mod, 10, 120, 3, "calrecalcperstatusmod DEVMD10 NADDR120 CALBM3" + 7},
+        // 38 characters stay as they are; 39 lose their underscores, and when 38 remain the
+        // colons stay.
+        {rfsg_sched_setbk_off_time, 1, 1, 0, "rfsg_sched_setbk_off_time SG:1 SCHED:1"},
+        {hvac_ct_var_spd_disch_stpt, 1, 1, 0, "hvacctvarspddischstpt AH:1 CTVAR:1"},
+        {rfcd_evap_dump_vlv_sched_start, 1, 1, 0, "rfcdevapdumpvlvschedstart RK:1 SCHED:1"},
+        {rf52_lite_sched_duration, 1, 1, 1, "rf52liteschedduration SG1 CT1 SCHED1"},
+        {refr_racks_id, 6, 0, 0, ""},
+        {UNDEFINED_PNUM, 1, 0, 0, ""},
+    };
     char out[DB_PDESC_SIZE];
-    Db_pdesc(out, refr_racks_id, 2, 0, 0);
-    EXPECT_STREQ(out, "refr_racks_id RK:2");
-    // Too long: the underscores go first, then the colons, then the beginning.
-    Db_pdesc(out, hvac_ct_schedule2_on_times, 1, 9, 7);
-    EXPECT_STREQ(out, "hvacctschedule2ontimes AH1 CTSCH9 DOW7");
-    Db_pdesc(out, cal_recalc_per_status_mod, 10, 120, 3);
-    EXPECT_STREQ(out, "calrecalcperstatusmod DEVMD10 NADDR120 CALBM3" + 7);
-    Db_pdesc(out, refr_racks_id, 6, 0, 0);
-    EXPECT_STREQ(out, "");
-    Db_pdesc(out, UNDEFINED_PNUM, 1, 0, 0);
-    EXPECT_STREQ(out, "");
+    for (const auto& c : cases) {
+        Db_pdesc(out, c.pnum, c.i1, c.i2, c.i3);
+        EXPECT_STREQ(out, c.text) << c.pnum;
+    }
 
     db_name_func_override[Db_pidx(refr_racks_id)] = Name_for_test;
     Db_pdesc(out, refr_racks_id, 3, 0, 0);

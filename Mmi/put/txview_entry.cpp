@@ -17,6 +17,7 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/file_views.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/menus/key_rings.h"
@@ -98,6 +99,15 @@ void Put_entry(int32_t n, int32_t offset)
 }  // namespace
 
 txview_rec txview = {txview_store, {}, TXVIEW_CAPACITY, 0, 0};
+
+const file_views_table file_views = {
+    [] {
+        txview.path[0] = '\0';
+        txview.raw = txview.size = 0;
+        txview.buffer[0] = '\0';
+        txview_x = txview_y = txview_width = txview_length = 0;
+    },
+};
 
 int32_t Txview_line_start(int32_t n)
 {

@@ -66,6 +66,8 @@ const bp_case bp_cases[] = {
     {"xjt_second_zero_tens", rtc_oi_recv_bdpt_config, 20, "text 30\n", "30- .", 0},
     {"xjt_onoff", rtc_oi_recv_bdpt_config, 20, "text 3421\n", "34-2.1", 1234},
     {"xjt_sensor_class", rf52_suction_bdpt, 20, "text 3421\n", "34-2.1", 17234},
+    // The last point typed, 8, is the sensor inputs' device point 24: 24 x 1000 + 2 x 100 + 34.
+    {"xjt_sensor_point_8", rf52_suction_bdpt, 20, "text 3428\n", "34-2.8", 24234},
     {"xjt_point_9_never_valid", rtc_oi_recv_bdpt_config, 20, "text 3429\n", "34-2.9", 0},
     {"ctl_node_120", rtc_oi_recv_bdpt_config, 21, "text 120\n", "120( )", 0},
     {"ctl_point", rtc_oi_recv_bdpt_config, 21, "text 1201\n", "120(1)", 33120},

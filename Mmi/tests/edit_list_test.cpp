@@ -222,12 +222,15 @@ TEST_F(EditListTest, SensorTypeRowsSayWhatTheyReadIn)
         int32_t stored;
         int photo_fc;
         std::vector<std::pair<int, std::string>> help;  // list position, help text
+        std::vector<std::pair<int, std::string>> rows = {};  // list position, row text
     } cases[] = {
         // Position 11 (type 12) reads in percent: the photocells are 12 to 14 only.
         {6, 1, {{5, "Reading in Bar"}, {9, "Reading in %"}, {11, "Reading in %"}, {12, "Reading in fc"},
                 {14, "Reading in fc"}}},
         {6, 0, {{12, "Reading in %"}}},
-        {44, 0, {{43, "Conversion Factor: Glycol (ppm)"}, {44, "Conversion Factor: Brine (\xB0" "C)"}}},
+        // The rows after the 43 fixed types are the user conversions, shown by their names.
+        {44, 0, {{43, "Conversion Factor: Glycol (ppm)"}, {44, "Conversion Factor: Brine (\xB0" "C)"}},
+         {{43, "Glycol"}, {44, "Brine"}}},
     };
     for (const open_case& c : cases) {
         Db_putval(c.photo_fc, lite_photo_display_type);
@@ -235,12 +238,20 @@ TEST_F(EditListTest, SensorTypeRowsSayWhatTheyReadIn)
         Open({List_field(5, LIS_ANALOG_SENSOR)});
         ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
         ASSERT_EQ(popup_list.state, POPUP_LIST);
-        for (const auto& [position, help] : c.help) {
-            int row = -1;
+        const auto row_of = [](int position) {
             for (int j = 0; j < popup_list.visible_count; ++j)
-                if (popup_list.entry_index[j] == position) row = j;
+                if (popup_list.entry_index[j] == position) return j;
+            return -1;
+        };
+        for (const auto& [position, help] : c.help) {
+            const int row = row_of(position);
             ASSERT_GE(row, 0) << "position " << position << " is shown";
             EXPECT_STREQ(popup_list.help[row], help.c_str()) << "position " << position;
+        }
+        for (const auto& [position, text] : c.rows) {
+            const int row = row_of(position);
+            ASSERT_GE(row, 0) << "position " << position << " is shown";
+            EXPECT_STREQ(popup_list.entry[row], text.c_str()) << "position " << position;
         }
         ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
     }

@@ -462,6 +462,33 @@ TEST_F(Grid, ClicksSelectTheRowUnderThemAndScrollInTheScrollColumn)
     EXPECT_EQ(g->selected_row, 0);
 }
 
+// The thumb's ends in the scroll column of a grid of 11 rows shown of 22 at row 3: the thumb
+// is s = 11/22 = 0.5 long and starts at t = 11/11 - 0.5 = 0.5 with the top row at 11; a click
+// on row 3 + 1 + k stands for p = k / 8. Only 0 < p - t < s is on the thumb: at p = t (k 4)
+// and at p = t + s (k 8) the grid pages down, below t (k 3) up.
+TEST_F(Grid, ScrollColumnClicksOnTheThumbsEndsPage)
+{
+    Make(11, 22);
+    Open({Grid_field(3)});
+    struct {
+        int row;
+        int selected, top;
+    } cases[] = {{8, 21, 11}, {9, 11, 11}, {11, 11, 11}, {12, 21, 11}, {7, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        g->selected_row = 11;
+        g->top_row = 11;
+        Fill_rows(0);
+        grid_loc = 0;
+        mmi_click_row = c.row;
+        mmi_click_col = 29;
+        ASSERT_EQ(Run("key Click\nadvance 1\n"), 0);
+        EXPECT_EQ(g->selected_row, c.selected);
+        EXPECT_EQ(g->top_row, c.top);
+        End_dialog();
+    }
+}
+
 // A click that selects another row is the grid's own; a click on the selected row is Enter on
 // the line and follows its link.
 TEST_F(Grid, ClickOnTheSelectedRowFollowsTheLinesLink)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/pnum.h"
@@ -172,6 +173,38 @@ TEST_F(HistoryTest, MenuItemReplacesTheMenuUnlessAskedToPushIt)
     EXPECT_EQ(scr_depth, 2);
     EXPECT_EQ(screen_history[1].screen, SCN_00_0001);
     EXPECT_EQ(special_push_stack, 0);
+}
+
+// Escape from "Configure Rack Info" opened from the rack list returns to the rack's own
+// configuration menu, on its start line, when the rack has suction groups; otherwise to the list.
+TEST_F(HistoryTest, EscapeFromRackInfoOfARackWithGroupsGoesToItsMenu)
+{
+    Add(SCN_09_0101, {Line(2, FPH_Alarms, SCN_01_1003)});
+    Add(SCN_01_1003, {Line(2, FPH_Account)});
+    Add(SCN_01_0906, {Line(2, FPH_Alarms, 0, 1, 1), Line(3, FPH_Account, 0, 0, 0)});
+    screens[SCN_01_0906].rec.start_line = 1;
+    cur_dim.index[DIM_RK] = 2;
+    struct {
+        int groups;
+        uint16_t back_to;
+        int cursor, depth;
+    } cases[] = {{1, SCN_01_0906, 1, 2}, {0, SCN_09_0101, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.groups);
+        ASSERT_EQ(Db_putval(c.groups, refr_num_of_sctn_grps_per_rack, 2), AOK);
+        History_reset();
+        Go_to_screen(SCN_09_0101);
+        Refresh_screen();
+        Key(KEY_ENTER);
+        ASSERT_EQ(current_screen_id, SCN_01_1003);
+        ASSERT_EQ(scr_depth, 2);
+        Key(KEY_ESC);
+        EXPECT_EQ(current_screen_id, c.back_to);
+        EXPECT_EQ(current_location, c.cursor);
+        EXPECT_EQ(page_num, 1);
+        EXPECT_EQ(scr_depth, c.depth);
+    }
+    Db_putval(0, refr_num_of_sctn_grps_per_rack, 2);
 }
 
 TEST_F(HistoryTest, PagesPushOneLevelEachAndEscapeLeavesAllOfThem)

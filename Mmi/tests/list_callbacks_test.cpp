@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
 #include "Mmi/dispatch.h"
@@ -21,6 +22,7 @@ using ui_test::Param_field;
 
 constexpr uint16_t ARF_DYNLIST_SENSOR = 6691, ARF_DYNLIST_LITE = 6692, ARF_DYNLIST_MIS_CTRL_PT = 6694;
 constexpr uint16_t ARF_HVAC_HUMIDITY = 6733, ARF_DYNLIST_GENERIC_BDPT = 6731;
+constexpr uint16_t ARF_DYNLIST_DIR_RESULT = 6713, ARF_DYNLIST_EVAPS = 6719;
 
 class ListCallbacksTest : public ui_test::Ui_task_fixture {
 protected:
@@ -32,6 +34,11 @@ protected:
         f.b = b;
         Open({f});
         dynlist_tkn = 5;
+    }
+    void TearDown() override
+    {
+        db_change_hook_override[Db_pidx(octl_generic_file_idx)] = nullptr;
+        ui_test::Ui_task_fixture::TearDown();
     }
 };
 
@@ -64,6 +71,11 @@ void Setup_sources()
     Db_putval(0, lite_zone_type, RANGE, 1, 2);
     Db_putval(2, lite_num_of_relays, 1);
     Db_putval(1, lite_num_of_relays, 2);
+    // Three files listed for this connection.
+    Db_putval(3, octl_dir_result_num, int(this_uconn));
+    Db_puts("a.txt", octl_dir_result, 1, int(this_uconn));
+    Db_puts("b.txt", octl_dir_result, 2, int(this_uconn));
+    Db_puts("c.txt", octl_dir_result, 3, int(this_uconn));
 }
 
 const list_case list_cases[] = {
@@ -81,6 +93,8 @@ const list_case list_cases[] = {
      nullptr},
     {"status overview point: Default only", octl_status_overview_val, ARF_DYNLIST_GENERIC_BDPT, 0, 0, "key +/-\n", 0,
      "Default"},
+    {"file: None, then every file listed, the last one too", rfct_mlc_tn, ARF_DYNLIST_DIR_RESULT, 0, 0,
+     "key +/-\nkey Down\nkey Down\nkey Down\n", 3, "c.txt"},
 };
 
 TEST_F(ListCallbacksTest, KeySequencesCommitTheChosenEntry)
@@ -99,6 +113,34 @@ TEST_F(ListCallbacksTest, KeySequencesCommitTheChosenEntry)
         EXPECT_EQ(Db_getval(c.pnum, at, 1, 1), c.committed);
         EXPECT_EQ(edit_mode, EDIT_NONE);
     }
+}
+
+// The evaporator list offers the network nodes whose device file is of category bit 0 or 1 (an
+// evaporator or a case controller), in node order; the value is the position in that list.
+TEST_F(ListCallbacksTest, EvaporatorListTakesTheNodesOfTheEvaporatorCategories)
+{
+    const struct {
+        int node, file, category;
+    } nodes[] = {{3, 1, 1}, {5, 2, 4}, {7, 3, 2}, {9, 4, 0}};
+    // The description slot of a node is the device library's to set; here the test's.
+    db_change_hook_override[Db_pidx(octl_generic_file_idx)] = [](param_change_ctx*) { return 0; };
+    for (const auto& n : nodes) {
+        ASSERT_EQ(Db_putval(n.file, octl_generic_file_idx, BPINDEX, n.node), AOK);
+        ASSERT_EQ(Db_putval(n.category, octl_generic_category, n.file, 1), AOK);
+    }
+    // The first section's description names the node; its name is only the fallback.
+    Db_puts("Dairy east", octl_description, 7, 1);
+    Db_puts("Node 7", octl_name, BPINDEX, 7);
+    Db_putval(0, rfct_mlc_tn);
+    Open_list(rfct_mlc_tn, ARF_DYNLIST_EVAPS);
+    ASSERT_EQ(Run("key +/-\nadvance 1\n"), 0);
+    ASSERT_EQ(dynlist_count, 2);
+    EXPECT_EQ(dynlist_items[0], 3);
+    EXPECT_EQ(dynlist_items[1], 7);
+    ASSERT_EQ(Run("key Down\nadvance 1\n"), 0);
+    EXPECT_NE(Cells(3, 16).find(" - Dairy e"), std::string::npos) << Row(3);
+    ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(rfct_mlc_tn), 1);
 }
 
 TEST_F(ListCallbacksTest, ControlPointRowsOfCalculatedPointsOpenTheirScreen)

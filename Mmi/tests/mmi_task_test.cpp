@@ -3,12 +3,20 @@
 // on the one-second tick, all in virtual time.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Database/db_access.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/edit_numeric.h"
+#include "Mmi/edit_text.h"
+#include "Mmi/menus/key_rings.h"
+#include "Mmi/popup_list.h"
+#include "Mmi/put/txview_entry.h"
 #include "network/nodes/generic_writes.h"
 #include "network/nodes/init_messages.h"
 #include "network/nodes/node_download.h"
@@ -25,6 +33,7 @@
 #include "kernel/tests/kernel_fixture.h"
 #include "kernel/timer.h"
 #include "platform/loop.h"
+#include "text/output_log.h"
 #include "ids/screens.h"
 #include "network/link_task.h"
 
@@ -221,6 +230,120 @@ TEST_F(MmiTaskTest, UnrelatedDataIsLoggedAsIgnored)
     Send(m);
     EXPECT_EQ(kernel_test::Log_count("MMI ignore: fc=848 #=6"), 1);
     EXPECT_EQ(node_request.busy, 1);
+}
+
+// The idle timer of a gateway logs its user out (access level 7) once the display has stood
+// idle for the set time (seconds); a controller has no idle log-out.
+TEST_F(MmiTaskTest, IdleTimeoutLogsTheGatewayUserOut)
+{
+    for (const int mode : {UNIT_GATEWAY, UNIT_CONTROLLER}) {
+        SCOPED_TRACE(mode);
+        unit_type = uint8_t(mode);
+        Mmi_install();
+        Start(2);
+        Db_putval(5, syst_display_idle_timeout);  // 5 s
+        Db_putval(2, syst_auth_level, int(this_uconn));
+        Key('1');
+        platform::Advance(4900);
+        Run_queued_tasks();
+        EXPECT_EQ(Db_getval(syst_auth_level, int(this_uconn)), 2);
+        platform::Advance(200);
+        Run_queued_tasks();
+        EXPECT_EQ(Db_getval(syst_auth_level, int(this_uconn)), mode == UNIT_GATEWAY ? 7 : 2);
+    }
+    unit_type = UNIT_CONTROLLER;
+}
+
+// The results of a console command run on a unit are printed, with the unit named when it is
+// not this one, and a result without text says so.
+TEST_F(MmiTaskTest, ConsoleResultsNameARemoteUnit)
+{
+    Start(2);
+    struct Case {
+        uint16_t code;
+        uint8_t unit;
+        const char* text;
+        std::vector<std::string> printed;
+    };
+    const Case cases[] = {
+        {902, 3, "Saved 12 parameters", {"Saved 12 parameters\n"}},
+        {903, 3, "", {"(no result message)\n"}},
+        {902, 5, "", {"On remote unit 5:\n", "(no result message)\n"}},
+        {903, 4, "Loaded", {"On remote unit 4:\n", "Loaded\n"}},
+    };
+    for (const Case& c : cases) {
+        kernel_test::Log_clear();
+        task_msg* m = kernel_test::New_message(c.code);
+        Msg_set_src(m, uint16_t(c.unit * 256 + 200));
+        Msg_set_rc(m, 2);
+        Msg_set_seq(m, 0);
+        const size_t n = std::strlen(c.text);
+        std::memcpy(Msg_payload(m), c.text, n);
+        Msg_set_len(m, uint16_t(n));
+        Send(m);
+        std::vector<std::string> printed;
+        for (const std::string& line : kernel_test::Log_lines())
+            if (line.rfind("MMI", 0) != 0) printed.push_back(line);
+        EXPECT_EQ(printed, c.printed) << c.code << " from unit " << int(c.unit);
+    }
+}
+
+// While the Local Menu dialog is open the digit keys name its lines: 1 to 4 are F1 to F4, 5 to
+// 8 the shifted F1 to F4, 9 is F9; Left and Right are Previous and Next.
+TEST_F(MmiTaskTest, LocalMenuDialogTurnsDigitsIntoFunctionKeys)
+{
+    Start(2);
+    const struct {
+        uint8_t key, dispatched;
+        bool dialog;
+    } cases[] = {
+        {KEY_LEFT, KEY_PREV, true}, {KEY_RIGHT, KEY_NEXT, true}, {'4', 4, true},   {'5', 129, true},
+        {'6', 130, true},           {'8', 132, true},            {'9', KEY_F9, true}, {'5', '5', false},
+    };
+    for (const auto& c : cases) {
+        End_dialog();
+        if (c.dialog) Overlay_dialog(Get_screen_rec(SCN_99_0000), 0);
+        Run_queued_tasks();
+        Key(c.key);
+        EXPECT_EQ(key_pressed, c.dispatched) << int(c.key) << (c.dialog ? " in the dialog" : "");
+    }
+    End_dialog();
+}
+
+// A restart of the user interface inside the process (its first start phase again) leaves
+// nothing of the last run open: no text in the viewer, no pop-up list, no character picker,
+// an empty output log.
+TEST_F(MmiTaskTest, ARestartStartsWithNothingOfTheLastRunOpen)
+{
+    Start(2);
+    std::snprintf(txview.path, sizeof txview.path, "%s", "/User/notes.txt");
+    txview.size = 5;
+    txview_x = 2;
+    txview_y = 3;
+    txview_length = 9;
+    txview_width = 20;
+    popup_list.state = POPUP_LIST;
+    popup_list.visible_count = 3;
+    popup_list.marks[1] = '>';
+    popup_row_args[1] = 7;
+    char_picker.mode = PICKER_CODES;
+    char_picker.group = 2;
+    text_cursor.cursor = 6;
+    Output_write_at(0, 0, "written by the last run\n");
+    Mmi_install();
+    Start(1);
+    EXPECT_STREQ(txview.path, "");
+    EXPECT_EQ(txview.size, 0);
+    EXPECT_EQ(txview_x + txview_y + txview_length + txview_width, 0);
+    EXPECT_EQ(popup_list.state, POPUP_CLOSED);
+    EXPECT_EQ(popup_list.visible_count, 0);
+    EXPECT_EQ(popup_list.marks[1], 0);
+    EXPECT_EQ(popup_row_args[1], 0);
+    EXPECT_EQ(char_picker.mode, 0);
+    EXPECT_EQ(char_picker.group, 0);
+    EXPECT_EQ(text_cursor.cursor, 0);
+    EXPECT_EQ(alt_view_len, 0);
+    EXPECT_STREQ(alt_view_buf, "");
 }
 
 }  // namespace

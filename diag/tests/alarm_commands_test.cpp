@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "Database/db_access.h"
+#include "Database/pnum.h"
 #include "diag/console.h"
+#include "history/tests/test_db_folder.h"
+#include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/shell.h"
 #include "kernel/system.h"
@@ -60,9 +64,12 @@ protected:
     }
     void TearDown() override
     {
+        folder.Leave();
         this_unit_addr = 0;
         Kernel_fixture::TearDown();
     }
+    // The database folder of a test that writes history files.
+    test_db::Folder folder;
 };
 
 TEST_F(AlarmCommands, DeviceAlarmMessagesAreBuiltByteForByte)
@@ -73,6 +80,7 @@ TEST_F(AlarmCommands, DeviceAlarmMessagesAreBuiltByteForByte)
         std::vector<uint8_t> payload;
     } cases[] = {
         {"ALARM52 100 5 1", 100, 0x0205, {2, 1, 100, 0, 0, 0}},
+        {"ALARM52 118 5 1", 118, 0x0205, {2, 1, 118, 0, 0, 0}},  // the highest code
         {"ALARMQMC 4 7 1", 4, 0x02D5, {19, 4, 7, 1, 0, 0}},
         {"ALARMQR7 3 300 1", 0, 0x02D5, {26, 1, 3, 1, 44, 0}},
         {"ALARMB 9 129", 9, 0x02D5, {16, 9, 129, 0, 0, 0}},
@@ -146,8 +154,11 @@ TEST_F(AlarmCommands, AlarmCommandsDoNotExistInGatewayMode)
     unit_type = UNIT_CONTROLLER;
 }
 
+// The history's automatic configuration starts over: its files are written in a database
+// folder of the test's own.
 TEST_F(AlarmCommands, HistautoconfigTakesTheLargestIntervalNotAboveTheRequest)
 {
+    ASSERT_TRUE(folder.Enter("win38_histauto"));
     const struct {
         const char* line;
         int interval;
@@ -167,6 +178,37 @@ TEST_F(AlarmCommands, HistautoconfigTakesTheLargestIntervalNotAboveTheRequest)
     unit_type = UNIT_GATEWAY;
     EXPECT_TRUE(Console_run_line("HISTAUTOCONFIG 60"));
     unit_type = UNIT_CONTROLLER;
+}
+
+// HISTAUTOCONFIG asks the history to log every point it logs by itself at the chosen rate: an
+// on-demand point becomes a logged point of rate 2 (30 s) made now.
+TEST_F(AlarmCommands, HistautoconfigAsksForTheChosenRate)
+{
+    ASSERT_TRUE(folder.Enter("win38_histauto"));
+    ASSERT_EQ(Db_putval(1, odp_num_of_allocated_odps), AOK);
+    ASSERT_EQ(Db_putval(refr_case_lights_timeout, odp_param_num, 1), AOK);
+    const uint32_t now = Secs_since_1970(nullptr);
+    EXPECT_TRUE(Console_run_line("HISTAUTOCONFIG 45"));
+    EXPECT_EQ(Db_getval(hist_num_of_ldps), 1);
+    EXPECT_EQ(Db_getval(hist_ldp_param_num, 1), refr_case_lights_timeout);
+    EXPECT_EQ(Db_getval(hist_ldp_samp_rate, 1), 2);
+    EXPECT_GE(uint32_t(Db_getval(hist_ldp_create_time, 1)), now);
+    EXPECT_LE(uint32_t(Db_getval(hist_ldp_create_time, 1)), now + 1);
+}
+
+// ALARMS sends the system alarm event with the state given last: 255 is sent whatever the
+// alarm's state.
+TEST_F(AlarmCommands, AlarmsSendsTheGivenState)
+{
+    EXPECT_TRUE(Console_run_line("ALARMS 72 4 5 6 255"));
+    ASSERT_EQ(to_alarm_task.size(), 1u);
+    const std::vector<uint8_t>& p = to_alarm_task[0].payload;
+    ASSERT_GE(p.size(), 6u);
+    EXPECT_EQ(p[1], 255);
+    EXPECT_EQ(p[2], 72);
+    EXPECT_EQ(p[3], 4);
+    EXPECT_EQ(p[4], 5);
+    EXPECT_EQ(p[5], 6);
 }
 
 }  // namespace

@@ -154,6 +154,25 @@ TEST_F(Alt_browser_test, IndexEntryKeepsTheDigitsTheCountAllows)
     }
 }
 
+// The lengths of the memory view's dimensions step by 10 with the page keys, from 0 up to
+// 9999, and by 1 with the arrows.
+TEST_F(Alt_browser_test, MemoryViewLengthsPageByTenUpTo9999)
+{
+    Open_entry(0);
+    ASSERT_EQ(Run("text 0001\nkey Down\nkey Down\ntext 255\n"), 0);
+    ASSERT_EQ(alt_selected, 5);
+    const int rows = ALT_DIM_FIRST_SPECIAL + 1;
+    const struct {
+        const char* keys;
+        int length;
+    } steps[] = {{"key PgDn", 265}, {"key PgUp", 255}, {"key Right", 256}, {"text 9995", 9995},
+                 {"key PgDn", 9999}, {"key Left", 9998}};
+    for (const auto& s : steps) {
+        ASSERT_EQ(Run(std::string(s.keys) + "\n"), 0);
+        EXPECT_EQ(Dim_count(rows), s.length) << s.keys;
+    }
+}
+
 TEST_F(Alt_browser_test, PgDnOnAnIndexMovesByTheRowsShown)
 {
     // A parameter of one long dimension, which the description shows on its rows line.
@@ -305,6 +324,14 @@ TEST_F(Alt_browser_test, ScreenNumberFieldTypingAndStepping)
     char shown[16];
     std::snprintf(shown, sizeof shown, "%02d-%04d", key / 10000, key % 10000);
     EXPECT_NE(Row(alt_browse_snum_row).find(shown), std::string::npos);
+    // A screen of group 10 or above takes all six digits.
+    const int high = Key_of(Last_screen());
+    ASSERT_GE(high, 100000);
+    std::snprintf(typed, sizeof typed, "text %06d\n", high);
+    ASSERT_EQ(Run(typed), 0);
+    EXPECT_EQ(alt_browse_snum, high);
+    std::snprintf(typed, sizeof typed, "text %06d\n", key);
+    ASSERT_EQ(Run(typed), 0);
     // A number of no screen keeps the browsed one.
     ASSERT_LT(Find_screen(123456), 0);
     ASSERT_EQ(Run("text 123456\nkey Esc\nkey Enter\n"), 0);

@@ -302,6 +302,39 @@ TEST_F(Generators, Bmp2bmpStacksSourcesFirstOnTopAndMapsColours)
     }
 }
 
+// An 8-bit destination maps every source byte onto the output palette's entries 0-247 but
+// keeps 255, the background, whatever colour the source gives it; its own entry 255 is written
+// as (253, 214, 204). A source colour of exactly (253, 214, 204) elsewhere takes the nearest of
+// 0-247: 194, (255, 204, 204).
+TEST_F(Generators, Bmp2bmpToL8KeepsTheBackgroundByte)
+{
+    std::vector<std::vector<uint8_t>> rows(20, std::vector<uint8_t>(16, 255));
+    rows[0][0] = 100;
+    rows[0][2] = 101;
+    std::vector<uint8_t> bmp = Make_bmp(LCDTYPE_L8, 16, rows);
+    uint8_t* pal = &bmp[14 + 40];
+    pal[101 * 4 + 0] = 204;
+    pal[101 * 4 + 1] = 214;
+    pal[101 * 4 + 2] = 253;
+    for (int entry : {100, 255}) {  // both (250, 5, 5), as blue, green, red
+        pal[entry * 4 + 0] = 5;
+        pal[entry * 4 + 1] = 5;
+        pal[entry * 4 + 2] = 250;
+    }
+    Put(root_ / "38" / "src.bmp", bmp);
+    ASSERT_TRUE(Run("BMP2BMP l8_x.bmp 1 1 src.bmp")) << engine_test::log_lines.back();
+    const std::string data = Slurp(root_ / "38" / "l8_x.bmp");
+    bmp_view v;
+    ASSERT_EQ(Bmp_parse(reinterpret_cast<const uint8_t*>(data.data()), data.size(), &v), BMP_OK);
+    ASSERT_EQ(v.width, 16);
+    ASSERT_EQ(v.height, 20);
+    const uint8_t* top = v.pixels + size_t(19) * 16;
+    EXPECT_EQ(top[0], 9);
+    EXPECT_EQ(top[1], 255);
+    EXPECT_EQ(top[2], 194);
+    EXPECT_EQ(std::memcmp(v.palette + 4 * 255, "\xcc\xd6\xfd", 3), 0);
+}
+
 TEST_F(Generators, Bmp2bmpErrorsDeleteTheOutput)
 {
     Put(root_ / "38" / "one.bmp", Make_bmp(LCDTYPE_S1, 16, std::vector<std::vector<uint8_t>>(10, {0xFF, 0x00})));

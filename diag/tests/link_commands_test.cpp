@@ -114,6 +114,7 @@ TEST_F(LinkCommands, ParameterListsGoToTheChosenUnit)
     } cases[] = {
         {"READ38 4900 THRU 4999", 831, GATEWAY * 256 + 200, CONTROLLER * 256 + 200, 2, Words({4900, 99, 4999})},
         {"READ38 2 4900", 831, GATEWAY * 256 + 200, 2 * 256 + 200, 2, Words({4900})},
+        {"READ38 9 4900", 831, GATEWAY * 256 + 200, 9 * 256 + 200, 2, Words({4900})},
         {"READ38 THRU 4999", 831, GATEWAY * 256 + 200, 200, 2, Words({4999})},
         {"READ38 4900 thru 4910 5000", 831, GATEWAY * 256 + 200, CONTROLLER * 256 + 200, 2,
          Words({4900, 99, 4910, 5000})},
@@ -146,6 +147,7 @@ TEST_F(LinkCommands, BadArgumentsShowTheUsageAndSendNothing)
         {"READ38 4900 THRU", "Syntax:  READ38"},
         {"READ38 4900 THRU THRU 4999", "Syntax:  READ38"},
         {"READ38 999", "Syntax:  READ38"},
+        {"READ38 10 4900", "Syntax:  READ38"},  // above 9 a number is a list entry
         {"READ38 10000", "Syntax:  READ38"},
         {"READ38", "Syntax:  READ38"},
         {"READ38 THRU", "Syntax:  READ38"},
@@ -260,12 +262,13 @@ TEST_F(LinkCommands, NodeRequestsCarryTheObjectIndexes)
     EXPECT_EQ(sent[0].seq, 1);
     EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{254, 46, 2}));
 
+    // From index 254 on an index takes two bytes: 254 and the index less 254.
     sent.clear();
-    ASSERT_TRUE(Run("READ52X 12 9 19 20"));
+    ASSERT_TRUE(Run("READ52X 12 9 19 20 250 254"));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].dst, CONTROLLER * 256 + 12);
     EXPECT_EQ(sent[0].code, 255);
-    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{9, 19, 20}));
+    EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{9, 19, 20, 250, 254, 0}));
 
     // At most 22 request bytes: the 23rd index is not sent.
     sent.clear();
@@ -274,6 +277,43 @@ TEST_F(LinkCommands, NodeRequestsCarryTheObjectIndexes)
     ASSERT_TRUE(Run(line.c_str()));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].payload.size(), 22u);
+}
+
+// RUN38 sends the rest of its line, as typed and with its NUL, to the controller's database
+// task; a text of 528 characters with its NUL is the longest one.
+TEST_F(LinkCommands, Run38SendsItsTextUpTo528CharactersWithTheNul)
+{
+    const std::string longest = "READHIST " + std::string(527 - 9, '1');
+    const struct {
+        std::string line;
+        bool sent;
+        std::string text;
+    } cases[] = {
+        {"RUN38 READHIST 598  12", true, "READHIST 598  12"},
+        {"RUN38 " + longest, true, longest},
+        {"RUN38 " + longest + "2", false, ""},
+        {"RUN38", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 20));
+        sent.clear();
+        boxes.clear();
+        EXPECT_EQ(Run(c.line.c_str()), c.sent);
+        if (!c.sent) {
+            EXPECT_TRUE(sent.empty());
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].rfind("Syntax :  RUN38 command [args..]", 0), 0u);
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].code, 826);
+        EXPECT_EQ(sent[0].src, GATEWAY * 256 + 200);
+        EXPECT_EQ(sent[0].dst, CONTROLLER * 256 + 200);
+        EXPECT_EQ(sent[0].option, 2);
+        std::vector<uint8_t> want(c.text.begin(), c.text.end());
+        want.push_back(0);
+        EXPECT_EQ(sent[0].payload, want);
+    }
 }
 
 TEST_F(LinkCommands, NodeWritesSendOneObjectRecord)

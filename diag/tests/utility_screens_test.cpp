@@ -142,6 +142,17 @@ TEST_F(Screens, CharacterSetStepsWrapsAndTakesTypedCodes)
     Keys({ALT_KEY_RIGHT, ALT_KEY_LEFT, '1', '0'});
     EXPECT_EQ(alt_charset_code, 10);
     EXPECT_EQ(Row(19), std::string(40, 'n'));
+    // The entry keeps the last two digits before the next: 1, 12, 123, then 234; 342 and 425
+    // are beyond the set, 255 is its last code.
+    const struct {
+        int key;
+        int code;
+    } typed[] = {{ALT_KEY_RIGHT, 11}, {'1', 1}, {'2', 12},  {'3', 123},
+                 {'4', 234},          {'2', 234}, {'5', 234}, {'5', 255}};
+    for (const auto& t : typed) {
+        Keys({t.key});
+        EXPECT_EQ(alt_charset_code, t.code) << "key " << t.key;
+    }
 }
 
 // Keys of the Clear menu from its first entry: Down to reach the entry, then the rest.

@@ -1,6 +1,6 @@
 // A database folder of a test's own: a fresh temporary folder the file layer accepts, made the
-// database folder (szDbPath) so that a start writes its history files there and not in the
-// working folder. Leave() closes the history files, gives the database folder back, forgets the
+// database folder (szDbPath) with the history file names built in it, so that a start or a
+// history command writes its files there and not in the working folder. Leave() closes the history files, gives the database folder back, forgets the
 // folder and removes it.
 #pragma once
 
@@ -21,7 +21,8 @@ namespace test_db {
 
 class Folder {
 public:
-    // Makes the folder (its name starts with prefix) and points the database folder at it.
+    // Makes the folder (its name starts with prefix), points the database folder at it and names
+    // the history files in it.
     ::testing::AssertionResult Enter(const char* prefix)
     {
         std::string tmpl = std::string("/tmp/") + prefix + "_XXXXXX";
@@ -31,6 +32,7 @@ public:
             return ::testing::AssertionFailure() << "the file layer refused the test's folder";
         std::memcpy(saved_db_path_, szDbPath, sizeof saved_db_path_);
         std::snprintf(szDbPath, sizeof szDbPath, "%s/", path_.c_str());
+        Hist_file_names();
         return ::testing::AssertionSuccess();
     }
     // Closes the history files and puts everything back; nothing when Enter was not called.

@@ -145,7 +145,16 @@ TEST_F(CalendarTest, ValidatesRecords)
     } cases[] = {
         {Rec(2012, 2, 29), 1},
         {Rec(2013, 2, 29), 0},
+        // 29 February whenever the year of the century divides by 4: 2000 too; 1900 and 2100
+        // lie outside the range anyway.
         {Rec(2000, 2, 29), 1},
+        {Rec(1972, 2, 29), 1},
+        {Rec(2096, 2, 29), 1},
+        {Rec(2002, 2, 29), 0},
+        {Rec(1900, 2, 29), 0},
+        {Rec(2100, 2, 29), 0},
+        {Rec(2013, 2, 28), 1},
+        {Rec(2013, 3, 29), 1},
         {Rec(1969, 12, 31, 23, 59, 59), 0},
         {Rec(1970, 1, 1), 1},
         {Rec(2099, 12, 31, 23, 59, 59), 1},

@@ -75,6 +75,7 @@ protected:
         this_unit_addr = this_38_addr = this_38_connport = rs485_or_eth485 = 0;
     }
 
+public:
     static task_msg* Make(uint16_t dst, uint16_t src, uint8_t link_class, uint16_t code = 802)
     {
         task_msg* m = nullptr;
@@ -111,6 +112,17 @@ struct route_case {
     int expected;
 };
 
+// Routes a message from src to each case's destination and checks who takes it.
+template <size_t N>
+void Expect_routes(const route_case (&cases)[N], uint16_t src)
+{
+    for (const route_case& c : cases) {
+        rs485_or_eth485 = c.rs485;
+        Db_putval(c.network_status, syst_io_network_status);
+        EXPECT_EQ(Router::Routed_to(Router::Make(c.dst, src, c.link_class)), c.expected) << c.what;
+    }
+}
+
 TEST_F(Router, ControllerModeDestinations)
 {
     const route_case cases[] = {
@@ -144,16 +156,30 @@ TEST_F(Router, ControllerModeDestinations)
         {"own gateway 121 class 0", 0x79C8, 0, 0, 255, ETHR},
         {"own gateway 121 class 3", 0x79C8, 3, 0, 255, ETHR},
         {"gateway 102 of controller 2", 0x66C8, 0, 1, 255, R485},
+        {"gateway 111 is no gateway of controller 1", 0x6FC8, 0, 0, 255, ETHL},
+        {"gateway 129 of controller 9", 0x81C8, 0, 1, 255, R485},
+        {"controller 9", 0x09C8, 0, 0, 255, ETHL},
         {"host link unit 200", 0xC8C8, 3, 0, 255, ETHL},
         {"unknown unit 50", 0x32C8, 0, 0, 255, RELEASED},
         {"unit 201 local 5", 0xC905, 0, 0, 255, RELEASED},
         {"unit 140", 0x8CC8, 1, 0, 255, RELEASED},
     };
-    for (const route_case& c : cases) {
-        rs485_or_eth485 = c.rs485;
-        Db_putval(c.network_status, syst_io_network_status);
-        EXPECT_EQ(Routed_to(Make(c.dst, 0x01C9, c.link_class)), c.expected) << c.what;
-    }
+    Expect_routes(cases, 0x01C9);
+}
+
+// Controller 0 owns the gateways 100 and 120: from unit 120 on its gateways are reached over
+// Ethernet whatever the class says; below 120 the class chooses the link.
+TEST_F(Router, GatewaysFromUnit120AreReachedOverEthernet)
+{
+    this_unit_addr = 0;
+    this_38_addr = 0;
+    const route_case cases[] = {
+        {"own gateway 120 class 0", 0x78C8, 0, 0, 255, ETHR},
+        {"own gateway 120 class 3", 0x78C8, 3, 0, 255, ETHR},
+        {"own gateway 100 class 0", 0x64C8, 0, 0, 255, R232},
+        {"own gateway 100 class 3", 0x64C8, 3, 0, 255, MODM},
+    };
+    Expect_routes(cases, 0x00C9);
 }
 
 TEST_F(Router, GatewayModeDestinations)
@@ -174,8 +200,7 @@ TEST_F(Router, GatewayModeDestinations)
         {"0xc900 by class", 0xC900, 3, 0, 255, MODM},
         {"host link unit 200", 0xC8C8, 1, 0, 255, RELEASED},
     };
-    for (const route_case& c : cases)
-        EXPECT_EQ(Routed_to(Make(c.dst, 0x65C9, c.link_class)), c.expected) << c.what;
+    Expect_routes(cases, 0x65C9);
 }
 
 TEST_F(Router, DeliveryKeepsHeaderAndReturnsSendResult)
@@ -481,9 +506,21 @@ TEST_F(Partner, PayloadAndPriorityByCode)
     EXPECT_EQ(Db_getval(syst_uconn_info, 2), 21);
 }
 
+// A slot's byte names the unit as byte modulo 20 + 100 and the link class as byte / 20: 32 is
+// unit 112 over class 1.
+TEST_F(Partner, SlotByteNamesUnitAndClass)
+{
+    Db_putval(32, syst_uconn_info, 3);
+    Send_partner_message(802, nullptr, 2, 207, 207);
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(deliveries[0].dst, 0x70CF);
+    EXPECT_EQ(deliveries[0].link_class, 1);
+}
+
 TEST_F(Partner, NothingIsSentWithFewerThanTwoUnitsOrInGatewayMode)
 {
-    Db_putval(1, syst_num_of_connected_units);
+    ASSERT_EQ(Db_putval(1, syst_num_of_connected_units), AOK);
+    ASSERT_EQ(Db_getval(syst_num_of_connected_units), 1);
     Send_partner_message(814, nullptr, 0xffff, 201, 200);
     EXPECT_TRUE(deliveries.empty());
     EXPECT_EQ(Db_getval(syst_uconn_info, 2), 21);

@@ -91,7 +91,6 @@ protected:
         // The user interface's start opens the history files in the database folder: the
         // test's own.
         ASSERT_TRUE(db_folder.Enter("win38_smon"));
-        Hist_file_names();
         deliveries.clear();
         Init_timer_slots();
         platform::Reset_socket_startup();

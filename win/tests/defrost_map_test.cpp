@@ -157,6 +157,28 @@ TEST_F(DefrostMap, ChartGeometry)
     EXPECT_EQ(Map_scroll_max(l, 30), 5);
 }
 
+// The hour width is the chart's width less 90, divided by 24 and cut; the name column takes the
+// rest, so the 24 hours end at the chart's right edge.
+TEST_F(DefrostMap, HourWidthFollowsTheWindowWidth)
+{
+    struct {
+        int W;
+        int hour_w, name_w;
+    } cases[] = {
+        {768, 27, 90},   // 738 - 90 = 648 = 24 x 27
+        {767, 26, 113},  // 647 / 24 = 26.96
+        {791, 27, 113},  // 671 / 24 = 27.96
+        {792, 28, 90},
+    };
+    for (const auto& c : cases) {
+        map_layout l;
+        Map_compute_layout(c.W, 550, 7, 14, &l);
+        EXPECT_EQ(l.hour_w, c.hour_w) << c.W;
+        EXPECT_EQ(l.name_w, c.name_w) << c.W;
+        EXPECT_EQ(l.x0, 10 + c.name_w) << c.W;
+    }
+}
+
 TEST_F(DefrostMap, PointerGivesMinuteAndRow)
 {
     map_layout l;

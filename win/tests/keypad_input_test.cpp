@@ -108,6 +108,8 @@ TEST_F(KeypadInputTest, KeyDownTableWithShiftAndCtrl)
         {PC_KEY_DOWN, PC_MOD_CTRL, 25}, {PC_KEY_HOME, 0, 15},
         {PC_KEY_HOME, PC_MOD_SHIFT, 143}, {PC_KEY_HOME, PC_MOD_CTRL, 15},
         {PC_KEY_SCROLL, 0, 143},       {PC_KEY_ESCAPE, 0, 16},
+        {PC_KEY_SCROLL, PC_MOD_CTRL, 143}, {PC_KEY_SCROLL, PC_MOD_SHIFT, 143},
+        {PC_KEY_END, PC_MOD_CTRL, 16}, {PC_KEY_END, 0, 16},
         {PC_KEY_END, PC_MOD_SHIFT, 16}, {PC_KEY_PRIOR, 0, 17},
         {PC_KEY_NEXT, PC_MOD_CTRL, 18}, {PC_KEY_INSERT, 0, 177},
         {PC_KEY_DELETE, 0, 176},       {PC_KEY_TAB, 0, 152},

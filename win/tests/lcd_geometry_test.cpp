@@ -48,10 +48,11 @@ lcd_text_metric Plain_font(int h)
     return tm;
 }
 
+// A model's height of 0 stands for a font height the host cannot make.
 bool Model_metrics(const lcd_font_rec&, int height, int, lcd_text_metric* out)
 {
     *out = font_model(height);
-    return true;
+    return out->height > 0;
 }
 
 class LcdGeometryTest : public kernel_test::Kernel_fixture {
@@ -187,6 +188,30 @@ TEST_F(LcdGeometryTest, EqualWindowSizesKeepTheFontWhoseCellIsClosestToItsHeight
             }
         EXPECT_EQ(found, 1);
     }
+}
+
+// Heights 20 and 22 make the same 12 x 21 cell and the host cannot make 21: both are one off
+// their cell, and the first of them stays.
+TEST_F(LcdGeometryTest, EqualWindowSizesEquallyCloseKeepTheFirstFont)
+{
+    font_model = [](int h) {
+        lcd_text_metric tm = Plain_font(h);
+        if (h == 21) tm = {};
+        if (h == 20 || h == 22) {
+            tm.height = 21;
+            tm.descent = 5;
+            tm.ave_char_width = tm.max_char_width = 12;
+        }
+        return tm;
+    };
+    BuildLcdSizeTable();
+    int found = 0;
+    for (int i = 0; i < lcd_size_count; ++i)
+        if (lcd_sizes[i].window_height == 24 * 21 + 50 && lcd_sizes[i].window_width == 490) {
+            EXPECT_EQ(lcd_sizes[i].font_height, 20);
+            ++found;
+        }
+    EXPECT_EQ(found, 1);
 }
 
 TEST_F(LcdGeometryTest, DeviceStyledTableStepsBy32x24FromTheDeviceSize)

@@ -102,6 +102,25 @@ TEST_F(Printing, ListingBreaksPagesPerTypeAndEveryFiftyPoints)
     }
 }
 
+// One point of every listed type: relays, on/off inputs, sensors, variable outputs, then the
+// device types in the listing's own order (1 RO, 0 OI, 2 SI, 3 VO, 4, 10, 11, 13, 9, 7, 14, 5,
+// 12, 8, 6).
+TEST_F(Printing, ListingTakesThePointTypesInItsFixedOrder)
+{
+    Wire(1, 1, 301);
+    Wire(0, 2, 302);
+    Wire(2, 1, 301);
+    Wire(3, 2, 302);
+    for (int type = 4; type <= 14; ++type) Wire(type, type, type);
+    std::vector<std::string> expected;
+    for (int type : {1, 0, 2, 3, 4, 10, 11, 13, 9, 7, 14, 5, 12, 8, 6}) {
+        expected.push_back("open " + std::to_string(type));
+        expected.push_back("L6");
+    }
+    expected.push_back("close");
+    EXPECT_EQ(Events(), expected);
+}
+
 TEST_F(Printing, UnlistedTypesNeverPrint)
 {
     Wire(15, 1, 3);  // CR
