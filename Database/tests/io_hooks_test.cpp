@@ -2,6 +2,7 @@
 // point its type, the device references take every value, and the counts, detectors, rail
 // heaters, conversions, digital point changes, broadcast settings and device files keep their
 // points and settings in step.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -228,6 +229,43 @@ TEST_F(Io_hooks, DigitalPointChangeKeepsStatisticsAndMarksDependants)
         EXPECT_EQ(Db_getval(digi_stat_cyc_today, BPINDEX, 7), cycles + 1);
         Db_geta(pending, dbsy_calc_pt_pending, ALL);
         EXPECT_EQ(Bit_test_msb(pending, 4) != 0, mode == UNIT_CONTROLLER);
+    }
+}
+
+// A change ORs the point's mask into the pending set whatever the set already holds, also while
+// reads are traced (then every read is made through the engine).
+TEST_F(Io_hooks, DigitalPointChangeAddsItsMaskToWhatIsPending)
+{
+    unit_type = UNIT_CONTROLLER;
+    ASSERT_EQ(Db_putval(0, dbsy_digi_oi_bdpt_num, BPINDEX, 7), AOK);
+    uint8_t mask[28] = {};
+    Bit_set_msb(mask, 4);
+    Bit_set_msb(mask, 200);
+    ASSERT_EQ(Db_puta(mask, cal_recalc_per_bpidx, 2, 7, ALL), AOK);
+    const struct {
+        std::vector<int> pending_before;
+        bool traced;
+    } cases[] = {
+        {{}, false}, {{9}, false}, {{4, 200}, false}, {{4, 9, 200}, false}, {{4}, false},
+        {{}, true},  {{9}, true},  {{4, 200}, true},
+    };
+    for (const auto& c : cases) {
+        uint8_t pending[28] = {};
+        for (const int b : c.pending_before) Bit_set_msb(pending, unsigned(b));
+        ASSERT_EQ(Db_puta(pending, dbsy_calc_pt_pending, ALL), AOK);
+        ASSERT_EQ(Db_putval(0, digi_current_value, BPINDEX, 7), AOK);
+        MonReads = c.traced ? 1 : 0;
+        iPcMon = c.traced ? 1 : 0;
+        ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, 7), AOK);
+        MonReads = 0;
+        iPcMon = 0;
+        std::vector<int> expected = c.pending_before;
+        expected.insert(expected.end(), {4, 200});
+        Db_geta(pending, dbsy_calc_pt_pending, ALL);
+        for (int b = 0; b < 208; ++b) {
+            const bool want = std::find(expected.begin(), expected.end(), b) != expected.end();
+            EXPECT_EQ(Bit_test_msb(pending, unsigned(b)) != 0, want) << "bit " << b << (c.traced ? " traced" : "");
+        }
     }
 }
 
