@@ -39,11 +39,11 @@ run: build/release/build.ninja
 	  echo "       WIN38_HEADLESS=1 make run keeps the console on this terminal"; fi; \
 	cd build/run/38 && WIN38_HEADLESS=$$headless ../../release/win38 $(ARGS)
 
-# A small site (tools/site.sh): two controllers headless in the background (logs in
-# build/run/site/c1.log and c2.log) and a gateway (47.0.0.E: unit 100, the gateway of controller
-# unit 0) on this terminal, all linked through the link hub that the first of them starts.
-# Ctrl-C ends the three; the hub ends with the last of them. With WIN38_SITE=name the site has
-# its own folders (build/run/site/name/...) and its own hub, so several sites run side by side.
+# A small site (tools/site.sh): a controller headless in the background (unit 0, its log in
+# build/run/site/c1.log) and its gateway (47.0.0.E: unit 100) on this terminal, linked through
+# the link hub that the controller starts. Ctrl-C ends both; the hub ends with the last of them.
+# With WIN38_SITE=name the site has its own folders (build/run/site/name/...) and its own hub, so
+# several sites run side by side.
 site: build/release/build.ninja
 	cmake --build build/release -j $(JOBS) --target $(RUN_TARGETS)
 	tools/site.sh build/release/win38 build/run/site $(ARGS)

@@ -748,3 +748,19 @@ void Db_convert_after_load(xfer_ctx* ctx)
     if (v >= 744 && v <= 1000) Close_old_formulas();
     if (v < 743) Convert_old_leak_detectors();
 }
+
+void Db_upgrade_within_version(int32_t stored_level)
+{
+    // Level 4: the I/O task's jobs got working intervals. An image that earlier builds of this
+    // version started holds 0 in them, their old default, which no line of the user interface
+    // sets: every job stopped, so calculated points, miscellaneous outputs and the offline check
+    // never ran. Those zeros take the defaults once; a 0 set after the upgrade is kept.
+    if (stored_level < 4) {
+        static constexpr uint16_t intervals[] = {syst_input_node_interval,  syst_octl_msg_interval,
+                                                 syst_calc_point_interval,  syst_output_node_interval,
+                                                 syst_bcast_send_interval,  syst_chk_offline_interval,
+                                                 syst_alm_echelon_interval};
+        for (uint16_t pnum : intervals)
+            if (Db_getfval(pnum) == 0.0f) Db_putdefault(pnum);
+    }
+}

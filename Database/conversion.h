@@ -20,6 +20,13 @@ void Db_xfer_old_renames(xfer_ctx* ctx);
 // Nothing for a file conversion (forwarding record); on a gateway only the revision texts.
 void Db_convert_after_load(xfer_ctx* ctx);
 
+// The level of the upgrade steps within the running version that a start has applied to its
+// image; every start of this build leaves it in dbsy_upgrade_counter.
+inline constexpr int32_t DB_UPGRADE_LEVEL = 4;
+// Runs the upgrade steps within the running version that an image started by an earlier build
+// has not had (its dbsy_upgrade_counter, stored_level, below the step's level).
+void Db_upgrade_within_version(int32_t stored_level);
+
 // Re-encodes a point number of point type `type` from the encoding used before version 2020;
 // a number that does not decode becomes 0. Types outside 0-255 give 0.
 void Bp_convert_old_number(int type, uint16_t* number);

@@ -56,6 +56,18 @@ int32_t Dim_sg_slot(const dimension_list* list, int32_t n)
     return Table(refr_sctn_grp_index)[(rack - 1) * POSITIONS + (n - 1)];
 }
 
+void Dim_keep_sg_on_rack(dimension_list* list)
+{
+    if (!list) return;
+    const int32_t rack = list->index[DIM_RK];
+    if (rack < 1 || rack > RACKS) return;
+    const uint8_t* row = Table(refr_sctn_grp_index) + (rack - 1) * POSITIONS;
+    for (int p = 0; p < POSITIONS; ++p)
+        if (row[p] != 0 && row[p] == list->index[DIM_SG]) return;
+    const int32_t first = Dim_sg_slot(list, 1);
+    if (first != 0) list->index[DIM_SG] = first;
+}
+
 int32_t Dim_translate_index(int dim_id, int32_t n, const dimension_list* list)
 {
     switch (dim_id) {

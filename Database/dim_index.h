@@ -21,6 +21,11 @@ int32_t Dim_rack_slot(const dimension_list* list, int32_t n);
 // rack entry or n lies outside 1 to 5.
 int32_t Dim_sg_slot(const dimension_list* list, int32_t n);
 
+// Keeps the list's suction group on the list's rack: when list[SG] is none of the rack's groups,
+// the rack's first group becomes list[SG] (a rack without groups leaves it). Screens that show a
+// rack with the settings of its current group then never show another rack's group.
+void Dim_keep_sg_on_rack(dimension_list* list);
+
 // ctx->dims[RK] := the first rack whose suction-group row holds ctx->dims[SG], or 0.
 void Dimlist_set_rack(param_change_ctx* ctx);
 

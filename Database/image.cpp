@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Database/conversion.h"
 #include "Database/db_access.h"
 #include "Database/defaults.h"
 #include "Database/load.h"
@@ -685,7 +686,10 @@ void Finish_start(uint16_t audit)
 {
     Db_putval(this_38_addr, syst_uconn_info, 1);
     Db_putval(0xFF, syst_uconn_info, RANGE, 2, 4);
-    Db_putval(7, syst_auth_level, RANGE, 2, 4);
+    // A login belongs to the run that made it: the image (or a loaded file) may hold the level
+    // of a user who was logged in when it was saved, and a start never inherits it. Every
+    // connection, this unit's own included, begins logged out.
+    Db_putval(7, syst_auth_level, RANGE, 1, 4);
     Disable_interrupts();
     ok_to_access_db = true;
     Alarm_report_hook();
@@ -707,7 +711,8 @@ void Finish_start(uint16_t audit)
     built.year = IMG_BUILD_YEAR % 100;
     built.century = IMG_BUILD_YEAR / 100;
     Db_putval(int32_t(Secs_since_1970(&built)), syst_software_time, 1);
-    Db_putval(3, dbsy_upgrade_counter);
+    Db_upgrade_within_version(Db_getval(dbsy_upgrade_counter));
+    Db_putval(DB_UPGRADE_LEVEL, dbsy_upgrade_counter);
     if (audit) start_ui.audit_action(audit);
 }
 

@@ -532,8 +532,10 @@ void Trace_value(line_buf& line, const pdef_rec& rec, int req, const uint8_t* da
     }
     }
     if (numeric && list_id != 0) {
+        // A float beyond any choice (an infinity among them) names none.
         const double rounded = number < 0 ? number - 0.5 : number + 0.5;
-        line.Add("(%s)", Get_list_text(list_id, int(rounded)));
+        const bool fits = rounded > -1e9 && rounded < 1e9;
+        line.Add("(%s)", Get_list_text(list_id, fits ? int(rounded) : -1));
     }
 }
 
@@ -565,7 +567,9 @@ void Trace_point_listing(line_buf& line, int pidx, const char* tag, const void* 
     else line.Add("%d", type);
     line.Add(", \"%.100s\") =", pattern ? pattern : "");
     if (!data) return;
+    // The count of points found, then their board-point indexes.
     const auto* list = static_cast<const uint8_t*>(data);
+    line.Add(" %d", list[0]);
     for (int i = 0; i < list[0] && i < MAX_TRACE_VALUES; ++i) line.Add(" %d", list[1 + i]);
     if (list[0] > MAX_TRACE_VALUES) line.Add("...");
 }
@@ -575,37 +579,78 @@ void Trace_point_listing(line_buf& line, int pidx, const char* tag, const void* 
 const uint8_t* const db_watch_levels = Param_values(syst_param_monitor_level);
 const uint32_t db_watch_count = Pdef_element_count(Db_pidx(syst_param_monitor_level));
 
-// Why a write was refused and what of it is kept, at the end of its trace line: the limit a
-// value crossed (in storage units) or what the status means. One element refused writes
-// nothing; in a write of several the others are written.
-static void Add_refusal_reason(line_buf& line, int pidx, int status, uint32_t elements)
+// Which index of an ordinary parameter's access lies outside its dimension, and what the
+// dimensions are ("index 2 (ACCTC) is 0 or missing: syst_acct_codes takes AUTHC 1 to 7, ACCTC 1
+// to 66"). False when the arguments are not plain indexes, ALL and ranges.
+static bool Add_dimension_reason(line_buf& note, int pidx, const intptr_t* slots)
 {
-    const char* kept = elements > 1 ? "the other elements are written" : "nothing written";
+    const pdef_rec& rec = pdef[pidx];
+    if (rec.obj_class != OBJ_NONE || !slots || rec.dim_count == 0) return false;
+    slot_cursor args{slots};
+    for (int d = 0; d < rec.dim_count; ++d) {
+        const int32_t arg = int32_t(args.Take());
+        const int32_t count = dim_table[rec.dim_ids[d]].count;
+        const char* name = dim_table[rec.dim_ids[d]].name;
+        if (arg == ALL) continue;
+        if (arg == RANGE) {
+            const int32_t first = int32_t(args.Take());
+            const int32_t last = int32_t(args.Take());
+            if (first >= 1 && last <= count && first <= last) continue;
+            note.Add("index %d (%s) is RANGE(%d,%d)", d + 1, name, first, last);
+        } else if (arg >= DIMLIST_OVERRIDE && arg <= BPINDEX) {
+            return false;  // DIMLIST, the list forms and BPINDEX name their elements otherwise
+        } else if (arg >= 1 && arg <= count) {
+            continue;
+        } else {
+            note.Add(arg == 0 ? "index %d (%s) is 0 or missing" : "index %d (%s) is %d", d + 1, name, int(arg));
+        }
+        note.Add(": %s takes", Pdef_name(pidx));
+        for (int e = 0; e < rec.dim_count; ++e) {
+            note.Add("%s %s 1 to %d", e == 0 ? "" : ",", dim_table[rec.dim_ids[e]].name,
+                     int(dim_table[rec.dim_ids[e]].count));
+        }
+        return true;
+    }
+    return false;
+}
+
+// Why an access was refused, and for a write what of it is kept: the limit a value crossed (in
+// storage units), the change hook's reason, or what the status means. One element refused
+// writes nothing; in a write of several the others are written. Empty when there is nothing to
+// add to the access line.
+static void Add_refusal_reason(line_buf& note, int pidx, int status, bool write, uint32_t elements,
+                               const intptr_t* slots)
+{
+    const char* kept = !write ? nullptr : elements > 1 ? "the other elements are written" : "nothing written";
+    if (status == DIM && Add_dimension_reason(note, pidx, slots)) {
+        if (kept) note.Add("; %s", kept);
+        return;
+    }
+    if (!write) {
+        if (const char* meaning = Db_status_meaning(status)) note.Add("%s", meaning);
+        return;
+    }
     hook_refusal& h = last_hook_refusal;
     if (h.pidx == pidx && h.text[0]) {
-        line.Add("  (%s; %s)", h.text, kept);
+        note.Add("%s; %s", h.text, kept);
         h.text[0] = 0;
         return;
     }
     const value_refusal& r = last_value_refusal;
     if (status == VAL && r.count != 0 && r.pidx == pidx) {
         if (r.time_of_day) {
-            line.Add("  (no time of day: hours x 100 + minutes, 0000 to 2359; %s)", kept);
+            note.Add("no time of day: hours x 100 + minutes, 0000 to 2359; %s", kept);
             return;
         }
         const bool low = r.value < r.min;
         const int32_t limit = low ? r.min : r.max;
-        if (r.tenths) line.Add("  (%s its %s %.1f; %s)", low ? "below" : "above", low ? "minimum" : "maximum",
+        if (r.tenths) note.Add("%s its %s %.1f; %s", low ? "below" : "above", low ? "minimum" : "maximum",
                                double(limit) / 10.0, kept);
-        else line.Add("  (%s its %s %d; %s)", low ? "below" : "above", low ? "minimum" : "maximum", int(limit), kept);
+        else note.Add("%s its %s %d; %s", low ? "below" : "above", low ? "minimum" : "maximum", int(limit), kept);
         return;
     }
-    const char* meaning = status == DIM    ? "an index lies outside the parameter's dimensions"
-                          : status == TYPE ? "the value does not fit the parameter's type"
-                          : status == BPALLO ? "the board point is not allocated"
-                          : status == BPCNFG ? "the board point has no address"
-                                             : "refused";
-    line.Add("  (%s; nothing written)", meaning);
+    const char* meaning = Db_status_meaning(status);
+    note.Add("%s; nothing written", meaning ? meaning : "refused");
 }
 
 void Db_trace(int echo, int request, int pidx, int status, int op, const void* data, int pnum,
@@ -638,6 +683,7 @@ void Db_trace(int echo, int request, int pidx, int status, int op, const void* d
     if (due == echoed) return;
 
     line_buf line;
+    line_buf note;
     if (reportable) line.Add("ERROR(%s): ", Db_status_name(status));
     if (op == OP_DB_GETBP) {
         // The listing hands its pattern over as the suffix; the line ends after the values.
@@ -657,9 +703,12 @@ void Db_trace(int echo, int request, int pidx, int status, int op, const void* d
             if ((known_op && db_op_table[op].single) || status == DIM) count = 1;
             Trace_values(line, rec, request, data, count);
         }
-        if (reportable && known_op && !db_op_table[op].read && (!suffix || !*suffix))
-            Add_refusal_reason(line, pidx, status, count);
+        // A refusal's reason follows its line as a note of its own.
+        const bool write = known_op && !db_op_table[op].read;
+        if (reportable && (write || status == DIM) && (!suffix || !*suffix))
+            Add_refusal_reason(note, pidx, status, write, count, slots);
     }
     line.Add("%s\n", suffix ? suffix : "");
     PcPrintf("%s", line.text);
+    if (note.len > 0) PcPrintf("    (%s)\n", note.text);
 }

@@ -110,3 +110,18 @@ const char* Db_status_name(int status)
     if (status < 0 || status > db::CRITER) return "??????";
     return status_names[status];
 }
+
+const char* Db_status_meaning(int status)
+{
+    switch (status) {
+    case PNUM: return "no such parameter";
+    case db::DIM: return "an index lies outside the parameter's dimensions";
+    case db::TYPE: return "the value does not fit the parameter's type";
+    case db::VAL: return "the value lies outside the parameter's limits, or a rule of the equipment refuses it";
+    case db::BPCNFG: return "the board point has no address";
+    case db::BPALLO: return "the board point is not allocated";
+    case db::BPPNUM: return "the point type or reference does not fit the parameter";
+    case db::GLPUT: return "a global write cannot allocate or free a board point";
+    default: return nullptr;
+    }
+}

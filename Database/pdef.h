@@ -134,6 +134,9 @@ int32_t Pdef_element_at(const pdef_rec& r, const int idx[3], int* bad_dim = null
 
 // The name that listings print for an access status: "AOK" to "CRITER", "??????" otherwise.
 const char* Db_status_name(int status);
+// What an access status means, in words (no trailing stop); null for AOK and the statuses
+// that no access of a user meets.
+const char* Db_status_meaning(int status);
 
 // Operation codes of the access engine, indexing `db_op_table`.
 enum db_op_code : uint8_t {

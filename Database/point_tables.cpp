@@ -40,9 +40,28 @@ constexpr uint8_t CODE_REF_LAST = 0x60;
 constexpr uint8_t STYLE_RECEIVE_LOGICAL = '#';
 constexpr uint8_t STYLE_RECEIVE_NUMERIC = '-';
 
+// The record of a PNUM; null for a number that names no record. The per-type numbers come from
+// the point type table, which the compiler cannot see: a table entry outside the catalogue
+// (the unused types hold 0) would otherwise index before the start of the definitions.
+const pdef_rec* Find_rec(int pnum)
+{
+    const int pidx = Db_pidx(pnum);
+    return pidx >= 0 ? &pdef[pidx] : nullptr;
+}
+// The record of a PNUM of this file's own constants, each a defined parameter.
 const pdef_rec& Rec(int pnum) { return pdef[Db_pidx(pnum)]; }
 uint8_t* Val(int pnum) { return Rec(pnum).value; }
 uint32_t Count(int pnum) { return Pdef_element_count(Db_pidx(pnum)); }
+
+// The values of a point type's table k (0 numbers, 1 tags, 4 node index) and their count; false
+// when the type has no such table.
+bool Type_table(const point_type_def& pt, int k, const pdef_rec** rec, int* count)
+{
+    *rec = Find_rec(pt.pnum[k]);
+    if (*rec == nullptr) return false;
+    *count = int(Pdef_element_count(int(*rec - pdef)));
+    return true;
+}
 
 // Alarm settings copied per owned point: owner reference, point class, the setting and its copy.
 struct alarm_copy {
@@ -344,8 +363,9 @@ void Enter_point(derived_tables& t, int type, int m, bp_info& rec)
         Add_board(t, BP_FORM_CAL);
         rec.letter = uint8_t(point);
     } else if (pt.channels == 0) {
-        if (node < 1 || node > NODES || node > int(Count(pt.pnum[4]))) return;
-        Bp_index_table(type)[node - 1] = uint8_t(m);
+        uint8_t* index_table = Bp_index_table(type);
+        if (index_table == nullptr || node < 1 || node > NODES || node > int(Count(pt.pnum[4]))) return;
+        index_table[node - 1] = uint8_t(m);
         const bool shares_controller = type == 16 && *Count_cell(t, 0, BP_FORM_CTL, node) != 0;
         *Count_cell(t, 0, type, node) = 1;
         *Count_cell(t, 1, type, node) = 1;
@@ -354,8 +374,12 @@ void Enter_point(derived_tables& t, int type, int m, bp_info& rec)
             Add_module(t, rec.form, node, 0);
         }
     } else {
-        if (node < 1 || node > pt.max || point < 1 || point > pt.channels) return;
-        Bp_index_table(type)[(node - 1) * pt.channels + (point - 1)] = uint8_t(m);
+        uint8_t* index_table = Bp_index_table(type);
+        const int entry = (node - 1) * pt.channels + (point - 1);
+        if (index_table == nullptr || node < 1 || node > pt.max || point < 1 || point > pt.channels ||
+            entry >= int(Count(pt.pnum[4])))
+            return;
+        index_table[entry] = uint8_t(m);
         Bump(Count_cell(t, 0, type, node));
         if (polled) {
             uint8_t* c = Count_cell(t, 1, type, node);
@@ -370,7 +394,12 @@ void Enter_point(derived_tables& t, int type, int m, bp_info& rec)
 
 void Rebuild_bp_lists()
 {
-    for (int type = 0; type <= 16; ++type) Clear(point_type_rec[type].pnum[4], 0);
+    for (int type = 0; type <= 16; ++type) {
+        const pdef_rec* node_index = nullptr;
+        int count = 0;
+        if (Type_table(point_type_rec[type], 4, &node_index, &count))
+            std::memset(node_index->value, 0, size_t(count) * node_index->esize);
+    }
     Clear(dbsy_xjt_bp_index, 0);
     Clear(dbsy_ctl_bp_index, 0);
     Clear(dbsy_cal_bp_index, 0);
@@ -393,8 +422,10 @@ void Rebuild_bp_lists()
     for (int type = 0; type <= 16; ++type) {
         const point_type_def& pt = point_type_rec[type];
         const int c = pt.point_class;
-        const uint8_t* numbers = Val(pt.pnum[0]);
-        const int slots = int(Count(pt.pnum[0]));
+        const pdef_rec* number_rec = nullptr;
+        int slots = 0;
+        if (!Type_table(pt, 0, &number_rec, &slots)) continue;
+        const uint8_t* numbers = number_rec->value;
         for (int m = 1; m <= slots && m <= SLOTS; ++m) {
             const int at = c * SLOTS + (m - 1);
             bp_info* rec = reinterpret_cast<bp_info*>(t.info + at * 8);
@@ -630,9 +661,13 @@ void Db_build_point_names(int with_tags)
     if (with_tags) {
         for (int type = 0; type <= 16; ++type) {
             const point_type_def& pt = point_type_rec[type];
-            uint8_t* numbers = Val(pt.pnum[0]);
-            const pdef_rec& tags = Rec(pt.pnum[1]);
-            const int slots = int(Count(pt.pnum[0]));
+            const pdef_rec* number_rec = nullptr;
+            const pdef_rec* tag_rec = nullptr;
+            int slots = 0, tag_slots = 0;
+            if (!Type_table(pt, 0, &number_rec, &slots) || !Type_table(pt, 1, &tag_rec, &tag_slots)) continue;
+            uint8_t* numbers = number_rec->value;
+            const pdef_rec& tags = *tag_rec;
+            if (tag_slots < slots) slots = tag_slots;
             for (int m = 1; m <= slots; ++m) {
                 const uint16_t n = get_u16ne(numbers + (m - 1) * 2);
                 if (n == BP_NUM_FREE) continue;

@@ -300,8 +300,10 @@ int Db_write(int op, int request, const void* in, int pnum, va_list* ap, intptr_
 
     db_access a;
     Db_resolve(&a, pnum, ap, slots);
-    // A reason an earlier write's hook gave belongs to that write only.
+    // A reason an earlier write's hook gave, or the limit an earlier value crossed, belongs to
+    // that write only (the count of refusals goes on).
     if (last_hook_refusal.pidx == a.pidx) last_hook_refusal.text[0] = 0;
+    if (last_value_refusal.pidx == a.pidx) last_value_refusal.pidx = -1;
     int status = a.status;
     int32_t fail_loc[3] = {0, 0, 0};
     if (status == AOK && (request < 0 || request >= DB_TYPE_COUNT)) status = TYPE;

@@ -31,7 +31,9 @@ uint16_t Put_refusal(mmi_object_id puf, const screen_field& f)
     // line does.
     if (f.object == ICO_AUTHORIZATION && Logged_out()) return MPH_Access_Denied_Improper_auth;
     if (reach == put_reach::view) return 0;
-    if (Logged_out()) return MPH_Access_Denied_Improper_auth;
+    // A user who is not logged in changes nothing, unless the screen's own rule (no dialog
+    // over it) lets every user change it.
+    if (Logged_out() && !(screen_open_to_all && dialog_screen == nullptr)) return MPH_Access_Denied_Improper_auth;
     return screen_access_result;
 }
 

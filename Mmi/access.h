@@ -9,7 +9,8 @@
 //   - open: logging in or out and the display language, which every user may change.
 // A put that changes something runs only for a logged-in user whom the access table lets
 // change the screen (or the open dialog) he stands on (Check_screen_access, kept by the screen
-// build in screen_access_result). A refused put function is not called, so nothing is written,
+// build in screen_access_result), or on a screen whose own rule lets every user change it
+// (screen_open_to_all: the manual defrost while the site allows it). A refused put function is not called, so nothing is written,
 // sent or reset: the message line says why ("Access Denied! Improper authorization.") and a
 // user who is not logged in gets the login dialog. What only shows and what is open run for
 // every user.

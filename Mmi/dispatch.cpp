@@ -19,6 +19,7 @@
 #include "Mmi/audit.h"
 #include "Mmi/history.h"
 #include "Mmi/lcd_setup.h"
+#include "kernel/text_utils.h"
 #include "network/network.h"
 #include "Mmi/grid.h"
 #include "Mmi/mmi_task.h"
@@ -118,6 +119,14 @@ float Line_value_float()
 }
 
 void Set_line_value_float(float f) { std::memcpy(&line_value.value, &f, sizeof f); }
+
+void Copy_line_value_text(const char* text) { Copy_text(line_value.text, text ? text : "", LINE_VALUE_TEXT_SIZE - 1); }
+
+void Set_line_value_text(const char* text)
+{
+    line_value.kind = LINE_KIND_TEXT;
+    Copy_line_value_text(text);
+}
 
 void Set_global_v_fld(screen_field* field) { global_v_fld = field ? field : &blank_field; }
 
@@ -372,7 +381,11 @@ void Other_key(uint8_t key)
             } else if (key == KEY_PAGEBAR_FIRST || key == KEY_PAGEBAR_LAST) {
                 End_edit_field();
                 Move_cursor(key);
-            } else if (key != KEY_SHIFT && screen_access_result == MPH_Access_Denied_Improper_auth) {
+            } else if (key != KEY_SHIFT && key != KEY_PREV && key != KEY_NEXT &&
+                       screen_access_result == MPH_Access_Denied_Improper_auth) {
+                // Another key on a screen the user may not change asks for the login. Previous
+                // and next only ever choose what is shown: where the screen leaves them unused
+                // they do nothing for every user, logged in or not.
                 need_auth = 1;
                 key_pressed = KEY_F2;
                 Function_key();

@@ -40,6 +40,12 @@ void Reset_line_value();
 // The value read as a float (kind 0x200) and stored as one.
 float Line_value_float();
 void Set_line_value_float(float f);
+// The value's text: the line holds LINE_VALUE_TEXT_SIZE - 1 bytes, more than the 40 cells a row
+// shows, so a longer text (a name or a record line of another module's size) is cut there on
+// purpose, never between the two bytes of a character. Copy_ leaves the kind as it is; Set_
+// also makes the value a text.
+void Copy_line_value_text(const char* text);
+void Set_line_value_text(const char* text);
 
 // ---- the families ----
 

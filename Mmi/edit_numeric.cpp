@@ -204,6 +204,7 @@ uint16_t dt_refused_digit = 0;
 uint16_t dt_invalid = 0;
 
 constexpr int32_t DT_REFUSAL_SECONDS = 10;
+constexpr char REFUSED_DIGIT = '_';  // a refused digit's position, shown empty
 
 void Dt_say(uint16_t phrase)
 {
@@ -658,8 +659,12 @@ void Edit_date_time(int key)
         // once, the entry takes no more digits, and Enter stores nothing.
         if (dt_refused_digit != 0) return;
         if (!Dt_put_digit(key)) {
+            // The position is left empty, so that its old digit does not look like the one
+            // typed ("18:00 AM" beside "Invalid: not a time of day" when 8 was refused).
             dt_refused_digit = Refusal_at(text_cursor.cursor);
+            text_cursor.text[text_cursor.cursor] = REFUSED_DIGIT;
             Dt_say(dt_refused_digit);
+            Publish_cursor();
             return;
         }
     } else {

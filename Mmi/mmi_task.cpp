@@ -5,6 +5,8 @@
 // a timer callback without a buffer retries its timer one tick later instead.
 #include "Mmi/mmi_task.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -783,7 +785,9 @@ void Wake_display()
 void Start_idle_timer()
 {
     if (!Is_gateway_mode()) return;
-    Start_mmi_timer(mmi_idle_timer, int(Db_getval(syst_display_idle_timeout)) * 10);
+    // Seconds; 0 or less never logs out. A timeout beyond what the timer counts is its longest.
+    const int32_t seconds = Db_getval(syst_display_idle_timeout);
+    Start_mmi_timer(mmi_idle_timer, seconds <= 0 ? 0 : int(std::min<int32_t>(seconds, INT32_MAX / 10)) * 10);
 }
 
 void Start_mmi_tick() { Start_mmi_timer(mmi_timer_normal_id, Ms_to_ticks(1000)); }

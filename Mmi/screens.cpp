@@ -66,6 +66,7 @@ int32_t edit_location = -1;
 uint8_t auto_nav_up = 0;
 uint8_t disable_enter_functions = 0;
 uint16_t screen_access_result = 0;
+bool screen_open_to_all = false;
 screen_refresh_hook_func screen_refresh_hook = nullptr;
 uint16_t keypad_test_screen_id = 0;
 
@@ -427,6 +428,7 @@ void Build_screen()
 
     disable_enter_functions = 0;
     screen_access_result = Check_screen_access();
+    screen_open_to_all = false;
     std::memcpy(cur_lcd_frame->row_offset, lcd_screen_row_offsets, sizeof(lcd_screen_row_offsets));
     flds_per_page = 0;
     node_request.reread_period = 0;

@@ -175,6 +175,9 @@ extern uint8_t auto_nav_up;
 extern uint8_t disable_enter_functions;
 // The access result of the current screen: 0, or the phrase id that refuses it.
 extern uint16_t screen_access_result;
+// Set by the entry function of a screen whose own rule lets every user change it, one not
+// logged in included (the manual defrost while the site allows it); cleared by every build.
+extern bool screen_open_to_all;
 // Set by entry functions; called by every redraw below level 4.
 using screen_refresh_hook_func = void (*)();
 extern screen_refresh_hook_func screen_refresh_hook;

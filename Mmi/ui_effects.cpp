@@ -56,6 +56,8 @@ void Close_box() { erase_messagebox = 1; }
 
 void Reread_node_data(int32_t seconds) { mmi_comm_reread_timer = seconds; }
 
+void Database_changed() { bDbDirty = 1; }
+
 }  // namespace
 
 const ui_effects_table ui_effects = {
@@ -85,4 +87,5 @@ const ui_effects_table ui_effects = {
     .reread_node_data = Reread_node_data,
     .pending_dialog_reported = Pending_dialog_reported,
     .send_phrases_to_editor = SendPhraseTablesToWexo,
+    .database_changed = Database_changed,
 };

@@ -125,6 +125,14 @@ int List_item_of(uint16_t o)
     return o;
 }
 
+int Cursor_list_item()
+{
+    if (current_location >= screen_copy.field_count || current_location >= SCREEN_FIELD_MAX) return 0;
+    const uint16_t o = v_fld[current_location].o;
+    if (o < 1 || (flds_per_page > 0 && int(o) > flds_per_page)) return 0;
+    return List_item_of(o);
+}
+
 void Cut_next_page_at_end(int per_page, int n)
 {
     if (int64_t(page_num - page_offset) * per_page >= n) screen_copy.next_page = 0;

@@ -29,6 +29,10 @@ uint8_t Get_page_index();
 // The element a field with item offset o shows: o plus the page's first element when both
 // flds_per_page and o are non-zero, else o.
 int List_item_of(uint16_t o);
+// The element of the list row the cursor stands on (its item offset, on the page shown of a
+// paged list), 0 when the cursor stands on no row. The detail lines below a list (item offset
+// 0) show it, so that they follow the cursor from row to row.
+int Cursor_list_item();
 // Ends a paged list: the next-page link of the screen copy goes when the pages shown so far,
 // (page_num - page_offset) x per_page elements, reach the list's n elements.
 void Cut_next_page_at_end(int per_page, int n);

@@ -29,6 +29,7 @@
 #include "text/lcd_charset.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
+#include "kernel/text_utils.h"
 
 uint8_t bLiveTracking = 0;
 
@@ -110,7 +111,7 @@ bool Send_export()
     std::snprintf(reinterpret_cast<char*>(r.data() + 4), 12, "%s", Is_gateway_mode() ? "LCD47" : "LCD38");
     char title[64] = {};
     Db_unit_title(title);
-    std::strncpy(reinterpret_cast<char*>(r.data() + 16), title, 39);
+    Copy_text(reinterpret_cast<char*>(r.data() + 16), title, 39);  // the field's 40 bytes end in a NUL
     if (!Send(1, 1, r.data(), uint32_t(r.size()))) return false;
 
     // 2: the ranges of the language blocks and of the reloaded texts.

@@ -31,6 +31,7 @@ constexpr int RACK_GROUP_SLOTS = 5;
 constexpr int MAX_COMPRESSORS = 15;
 constexpr int NODE_COUNT_MAX = 120;
 constexpr uint8_t ALL_DAYS = 127;
+constexpr int CLASS_MISC_POINT = 13;  // the alarm slots of one miscellaneous point
 
 int Row_val(uint16_t pnum, int row) { return Db_getval(pnum, row + 1); }
 void Row_put(uint16_t pnum, int row, int32_t value) { Db_putval(value, pnum, row + 1); }
@@ -340,6 +341,7 @@ void Point_rows()
     case 4: break;
     default: return;  // a kind that has no alarm slots
     }
+    if (point <= 0) return;  // no point chosen: no slot to list
     for (int first : lists) {
         if (first == 0) continue;
         for (int slot = 1; slot <= 3; ++slot) {
@@ -484,7 +486,7 @@ void Build_alarm_cfg_list()
     case 10: Rack_rows(rack); Compressor_rows(rack); Condenser_rows(rack); Reclaim_rows(rack); break;
     case 11: Hvac_rows(unit); break;
     case 12: System_rows(); break;
-    case 13: Point_rows(); break;
+    case CLASS_MISC_POINT: Point_rows(); break;
     case 15: Rooftop_rows(unit); break;
     case 21: Ct_rows(unit); break;
     case 23: Leak_rows(); break;
@@ -522,6 +524,11 @@ int Apply_alarm_cfg_entry(int row, int point, int extra)
             else Zero_all(t.status_pnum);
         }
         return 1;
+    }
+    if (cls == CLASS_MISC_POINT && point <= 0) {
+        // A slot of a miscellaneous point belongs to that point: without one nothing is stored.
+        PcPrintf("ERROR: alarm list row %d names no point; a miscellaneous alarm needs one\n", row);
+        return 0;
     }
     acfg_edit_rec rec{};
     rec.type = uint8_t(type);

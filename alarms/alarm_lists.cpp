@@ -29,7 +29,6 @@ enum : uint16_t {
     PH_YES = 3196,
 };
 constexpr uint16_t LIST_ZONE_NAMES = 6334;
-constexpr uint16_t LIST_POINT_LABELS = 6515;
 constexpr int FILE_ERROR_TYPE = 225;
 constexpr int GENERIC_TYPE = 206;
 constexpr int SLOTS = 100;
@@ -83,14 +82,14 @@ void System_columns(int slot, int type, char* src, char* addr)
         bp_info info{};
         info.type = 0xFF;
         Db_geta(reinterpret_cast<uint8_t*>(&info), dbsy_point_info, a1, a2);
-        Put(src, "%-2.2s %s", Alarm_list_text(LIST_POINT_LABELS, info.type), Alarm_phrase(PH_BCAST));
+        Put(src, "%-2.2s %s", Alarm_point_type_label(info.type), Alarm_phrase(PH_BCAST));
         Alarm_value_text(addr, info.type, a2);
         return;
     }
     case 184: {
         const int point_type = Db_getval(dbsy_cal_node_type, a1);
         const int units = Db_getval(cal_formula_units, a1);
-        Put(src, "%-2.2s %s", Alarm_list_text(LIST_POINT_LABELS, point_type),
+        Put(src, "%-2.2s %s", Alarm_point_type_label(point_type),
             Alarm_phrase(units == 35 || units == 45 ? PH_BCAST : PH_CALCULATION));
         char label[ALARM_TEXT_SIZE] = "";
         Point_label(label, a1, 0);
@@ -378,6 +377,9 @@ char* Alarm_state_text(char* out, int nth, int field)
         return Put(out, "%-17.17s %-15.15s", name, src);
     }
     case 2: {
+        // The state takes five columns: the trip word stands right-aligned in them (" Trip"), so
+        // a language whose word has five letters keeps it whole.
+        const auto tripped = [out] { return Put(out, "%5s", Alarm_phrase(PH_TRIP)); };
         const int32_t start = Cfg(acfg_pend_start, c);
         if (start == 0) {
             bool in_ring = false;
@@ -387,13 +389,13 @@ char* Alarm_state_text(char* out, int nth, int field)
                               Ring(alog_arg1, s) == a1 && Ring(alog_arg2, s) == Cfg(acfg_arg2, c) &&
                               Ring(alog_arg3, s) == Cfg(acfg_arg3, c);
             }
-            return in_ring ? Put(out, " %s", Alarm_phrase(PH_TRIP)) : Put(out, "  %s", Alarm_phrase(PH_OK));
+            return in_ring ? tripped() : Put(out, "  %s", Alarm_phrase(PH_OK));
         }
-        if (start == 1) return Put(out, " %s", Alarm_phrase(PH_TRIP));
+        if (start == 1) return tripped();
         const int32_t delay = Acfg_delay_seconds(uint8_t(Cfg(acfg_time_unit, c)), uint16_t(Cfg(acfg_time_count, c)));
         const int32_t left = delay - (int32_t(Secs_since_1970()) - start);
         if (left < -1) Gl_putval(0, acfg_pend_start, c + 1);
-        if (left < 1) return Put(out, " %s", Alarm_phrase(PH_TRIP));
+        if (left < 1) return tripped();
         return Put(out, "%5u", unsigned(left));
     }
     case 3: return Alarm_setpoint_text(out, c, type, p, alm_lang);

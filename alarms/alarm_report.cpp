@@ -8,9 +8,13 @@
 // of a buffer is sent again by the next report.
 #include "alarms/alarm_report.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "Database/db_access.h"
+#include "Database/param_info.h"
+#include "Database/pdef.h"
 #include "alarms/alarm_config.h"
 #include "alarms/alarm_event.h"
 #include "alarms/alarm_ring.h"
@@ -45,27 +49,59 @@ Test Test_of_level(uint8_t level)
     }
 }
 
-// The configuration entry of (type, i1, i2, i3), or -1 when none applies (logged where the
-// report itself is at fault).
-int Entry_of_report(const char* who, int type, uint8_t i1, uint8_t i2, uint8_t i3,
+// Where the words of a refused report or event go: into the caller's buffer when it asked for
+// them (the console says them its own way), else to the log as an error line naming who.
+struct refusal_words {
+    const char* who;
+    char* text = nullptr;
+    size_t size = 0;
+};
+
+void Refuse(const refusal_words& w, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void Refuse(const refusal_words& w, const char* fmt, ...)
+{
+    char text[200];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    if (w.text && w.size > 0)
+        std::snprintf(w.text, w.size, "%s", text);
+    else
+        PcPrintf("ERROR: %s: %s\n", w.who, text);
+}
+
+// An element of the type's setting or status parameter (role) that the database refused to read.
+void Refuse_element(const refusal_words& w, int type, uint8_t i1, uint8_t i2, uint8_t i3, const char* role,
+                    uint16_t pnum, int status)
+{
+    char name[DB_PINFO_TEXT_SIZE] = "";
+    Db_pinfo(15, pnum, name);
+    const char* meaning = Db_status_meaning(status);
+    Refuse(w, "alarm type %d: its %s %s (%u) has no element %d,%d,%d (%s%s%s)", type, role, name,
+           unsigned(pnum), i1, i2, i3, Db_status_name(status), meaning ? ": " : "", meaning ? meaning : "");
+}
+
+// The configuration entry of (type, i1, i2, i3), or -1 when none applies (the words said where
+// the report itself is at fault).
+int Entry_of_report(const refusal_words& w, int type, uint8_t i1, uint8_t i2, uint8_t i3,
                     alarm_report_outcome* why = nullptr)
 {
     alarm_report_outcome unused;
     alarm_report_outcome& out = why ? *why : unused;
     out = alarm_report_outcome::refused;
     if (!Alarm_type_valid(type)) {
-        PcPrintf("ERROR: %s: unknown alarm type %d\n", who, type);
+        Refuse(w, "unknown alarm type %d (the types are 0 to %d)", type, ALARM_TYPE_COUNT - 1);
         return -1;
     }
     if (alarm_types[type].status_pnum != 0 || alarm_types[type].setting_pnum == 0) {
-        PcPrintf("ERROR: %s: alarm type %d is not a configurable type\n", who, type);
+        Refuse(w, "alarm type %d is not a configurable type (a system alarm, sent as an event)", type);
         return -1;
     }
     uint16_t k = ACFG_NO_ENTRY;
     const int st = Alarm_setting_get(type, i1, i2, i3, &k);
     if (st != AOK) {
-        PcPrintf("ERROR: %s: type %d indexes %d,%d,%d refused (status %d)\n", who, type, i1,
-                 i2, i3, st);
+        Refuse_element(w, type, i1, i2, i3, "setting", alarm_types[type].setting_pnum, st);
         return -1;
     }
     out = alarm_report_outcome::no_entry;
@@ -73,8 +109,8 @@ int Entry_of_report(const char* who, int type, uint8_t i1, uint8_t i2, uint8_t i
         return -1;
     if (!Acfg_index_valid(k)) {
         out = alarm_report_outcome::refused;
-        PcPrintf("ERROR: %s: type %d names configuration entry %u outside 0..%d\n", who, type,
-                 unsigned(k), ACFG_ENTRY_COUNT - 1);
+        Refuse(w, "type %d names configuration entry %u outside 0..%d", type, unsigned(k),
+               ACFG_ENTRY_COUNT - 1);
         return -1;
     }
     const uint8_t action = uint8_t(Db_getval(acfg_enable, k + 1));
@@ -185,7 +221,7 @@ alarm_report_outcome Report_alarm_said(int type, uint8_t i1, uint8_t i2, uint8_t
     if (Is_gateway_mode())
         return alarm_report_outcome::gateway;
     alarm_report_outcome why;
-    const int k = Entry_of_report("Report_alarm", type, i1, i2, i3, &why);
+    const int k = Entry_of_report({"Report_alarm"}, type, i1, i2, i3, &why);
     if (k < 0)
         return why;
     return Apply_test(k, Tenths_of(value), Integer_of(value)) ? alarm_report_outcome::in_alarm
@@ -196,7 +232,7 @@ uint8_t Report_alarm_tenths(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint16
 {
     if (Is_gateway_mode())
         return 0;
-    const int k = Entry_of_report("Report_alarm_tenths", type, i1, i2, i3);
+    const int k = Entry_of_report({"Report_alarm_tenths"}, type, i1, i2, i3);
     if (k < 0)
         return 0;
     return Apply_test(k, value, value);
@@ -279,38 +315,51 @@ void Set_alarm_cfg_state(int k, uint8_t state, int16_t trip_tenths)
     Send_event(rec.code, Owner_of_class(rec.alarm_class), ALARM_SEQ_CONFIG, payload);
 }
 
-alarm_send_outcome Send_alarm_event(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t state)
+namespace {
+
+// The task an event of the system alarm type comes from.
+int Owner_of_event(int type)
+{
+    switch (type) {
+    case 66: case 177: return rs485_or_eth485 != 0 ? TASK_R485 : TASK_ETHL;
+    case 67: case 70: return ALARM_TASK_ID;
+    case 68: case 69: case 71: case 166: case 183: case 184: return TASK_IOID;
+    default: return TASK_SMON;
+    }
+}
+
+// What Send_alarm_event does with the event, without sending it: sent when it would send it.
+alarm_send_outcome Event_outcome(const refusal_words& w, int type, uint8_t i1, uint8_t i2, uint8_t i3,
+                                 uint8_t state)
 {
     if (Is_gateway_mode())
         return alarm_send_outcome::gateway;
     if (!Alarm_type_valid(type)) {
-        PcPrintf("ERROR: Send_alarm_event: unknown alarm type %d\n", type);
+        Refuse(w, "unknown alarm type %d (the types are 0 to %d)", type, ALARM_TYPE_COUNT - 1);
         return alarm_send_outcome::refused;
     }
     if (state > ALARM_STATE_ALARM && state != ALARM_STATE_NOTICE) {
-        PcPrintf("ERROR: Send_alarm_event: type %d state %d is not 0, 1 or 255\n", type, state);
+        Refuse(w, "type %d state %d is not 0, 1 or 255", type, state);
         return alarm_send_outcome::refused;
     }
     const alarm_type_rec& rec = alarm_types[type];
     if (state != ALARM_STATE_NOTICE) {
         if (rec.status_pnum == 0) {
-            PcPrintf("ERROR: Send_alarm_event: alarm type %d has no status\n", type);
+            Refuse(w, "alarm type %d has no status (a configurable type, reported with a value)", type);
             return alarm_send_outcome::refused;
         }
         if (type != 72) {
             uint16_t action = 0;
-            if (Alarm_setting_get(type, i1, i2, i3, &action) != AOK) {
-                PcPrintf("ERROR: Send_alarm_event: type %d indexes %d,%d,%d refused\n", type,
-                         i1, i2, i3);
+            if (const int st = Alarm_setting_get(type, i1, i2, i3, &action); st != AOK) {
+                Refuse_element(w, type, i1, i2, i3, "setting", rec.setting_pnum, st);
                 return alarm_send_outcome::refused;
             }
             if (action == ALARM_ACTION_DISABLED)
                 return alarm_send_outcome::disabled;
         }
         uint8_t status = 0;
-        if (Alarm_status_get(type, i1, i2, i3, &status) != AOK) {
-            PcPrintf("ERROR: Send_alarm_event: type %d indexes %d,%d,%d refused\n", type, i1,
-                     i2, i3);
+        if (const int st = Alarm_status_get(type, i1, i2, i3, &status); st != AOK) {
+            Refuse_element(w, type, i1, i2, i3, "status", rec.status_pnum, st);
             return alarm_send_outcome::refused;
         }
         if (state == ALARM_STATE_ALARM && status == ALARM_STATUS_ACTIVE)
@@ -318,21 +367,40 @@ alarm_send_outcome Send_alarm_event(int type, uint8_t i1, uint8_t i2, uint8_t i3
         if (state == ALARM_STATE_CLEARED && status != ALARM_STATUS_ACTIVE)
             return alarm_send_outcome::unchanged;
     }
-    int owner = TASK_SMON;
-    switch (type) {
-    case 66: case 177: owner = rs485_or_eth485 != 0 ? TASK_R485 : TASK_ETHL; break;
-    case 67: case 70: owner = ALARM_TASK_ID; break;
-    case 68: case 69: case 71: case 166: case 183: case 184:
-        owner = TASK_IOID;
-        if (state == ALARM_STATE_ALARM && Db_getval(alms_io_network_fail_stat) == 1)
-            return alarm_send_outcome::io_network_down;
-        break;
-    default: break;
-    }
+    if (Owner_of_event(type) == TASK_IOID && state == ALARM_STATE_ALARM &&
+        Db_getval(alms_io_network_fail_stat) == 1)
+        return alarm_send_outcome::io_network_down;
+    return alarm_send_outcome::sent;
+}
+
+}  // namespace
+
+alarm_send_outcome Send_alarm_event(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t state)
+{
+    const alarm_send_outcome outcome = Event_outcome({"Send_alarm_event"}, type, i1, i2, i3, state);
+    if (outcome != alarm_send_outcome::sent)
+        return outcome;
     const uint8_t payload[ALARM_EVENT_LEN] = {ALARM_CLASS_SYSTEM, state, uint8_t(type), i1, i2,
                                               i3};
-    Send_event(rec.code, owner, ALARM_SEQ_SYSTEM, payload);
+    Send_event(alarm_types[type].code, Owner_of_event(type), ALARM_SEQ_SYSTEM, payload);
     return alarm_send_outcome::sent;
+}
+
+bool Alarm_event_refused(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t state, char* why, size_t size)
+{
+    if (why && size > 0) why[0] = 0;
+    return Event_outcome({"Send_alarm_event", why, size}, type, i1, i2, i3, state) ==
+           alarm_send_outcome::refused;
+}
+
+bool Alarm_report_refused(int type, uint8_t i1, uint8_t i2, uint8_t i3, char* why, size_t size)
+{
+    if (why && size > 0) why[0] = 0;
+    if (Is_gateway_mode())
+        return false;
+    alarm_report_outcome outcome;
+    Entry_of_report({"Report_alarm", why, size}, type, i1, i2, i3, &outcome);
+    return outcome == alarm_report_outcome::refused;
 }
 
 int Count_window_ring_size(int k)

@@ -7,6 +7,7 @@
 // Send_alarm_event.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "alarms/alarm_types.h"
@@ -41,6 +42,13 @@ void Set_alarm_cfg_state(int k, uint8_t state, int16_t trip_tenths);
 // the I/O network's failure alarm stands.
 enum class alarm_send_outcome { sent, refused, gateway, disabled, unchanged, io_network_down };
 alarm_send_outcome Send_alarm_event(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t state);
+// Whether Send_alarm_event would refuse the event (an unknown type or state, a type without a
+// status, indexes its setting or status element does not have) or Report_alarm the report (an
+// unknown or system type, indexes its setting does not have, an entry outside the table): true
+// with the reason in why (size bytes, no "ERROR:"). Nothing is sent, reported or logged; the
+// elements are read as the real call reads them.
+bool Alarm_event_refused(int type, uint8_t i1, uint8_t i2, uint8_t i3, uint8_t state, char* why, size_t size);
+bool Alarm_report_refused(int type, uint8_t i1, uint8_t i2, uint8_t i3, char* why, size_t size);
 // Records one event of a count alarm of entry k and returns how many of the recorded events lie
 // within the entry's window (acfg_time_count in acfg_time_unit), looking back over the day's
 // wrap at midnight. times is the caller's ring of event times (seconds of the day) with

@@ -15,6 +15,7 @@
 #include "kernel/calendar.h"
 #include "kernel/text_utils.h"
 #include "network/devices/device_views.h"
+#include "text/phrase_lists.h"
 #include "text/phrases.h"
 
 using namespace alarm_text;
@@ -116,6 +117,7 @@ enum : uint16_t {
 };
 constexpr uint16_t LIST_SENSOR_NAMES = 6505;
 constexpr uint16_t LIST_TYPE_NAMES = 6507;
+constexpr uint16_t LIST_POINT_LABELS = 6515;
 constexpr int GENERIC_TYPE = 206;
 constexpr int RINGS = 100;
 constexpr int RACKS = 5;
@@ -376,6 +378,11 @@ char* Alarm_value_text(char* out, int point_type, int bpindex)
     bp_addr a{};
     Bp_from_bpidx(&a, uint8_t(point_type), uint8_t(bpindex));
     return Put(out, "%s", Bp_addr_text(&a));
+}
+
+const char* Alarm_point_type_label(int point_type)
+{
+    return Get_list_phrase(LIST_POINT_LABELS, point_type) != 0 ? Alarm_list_text(LIST_POINT_LABELS, point_type) : "";
 }
 
 // ---- Conditions, units and people ------------------------------------------------------------

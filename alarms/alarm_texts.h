@@ -40,6 +40,9 @@ char* Alarm_point_name(char* out, int bpindex, int point_type, int language);
 char* Alarm_board_kind_text(char* out, int kind, int node);
 // Board address text of a point; index 0 gives a placeholder.
 char* Alarm_value_text(char* out, int point_type, int bpindex);
+// The two-letter label of a point type ("SI", "Cal"), in alm_lang; "" for a type without one (a
+// calculated point never given a point), where the label list would answer "?".
+const char* Alarm_point_type_label(int point_type);
 
 // What trips configured entry cfg of alarm type, then its delay, in language.
 char* Alarm_setpoint_text(char* out, int cfg, int type, int bpindex, int language);

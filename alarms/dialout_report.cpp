@@ -45,7 +45,6 @@ constexpr int TYPE_GENERIC_DEVICE = 206;
 constexpr int TYPE_LEAK_ZONE = 182;
 constexpr int TYPE_SUSPENDED = 178;
 constexpr uint8_t TEST_KIND_52X_STATUS = 13;
-constexpr int LIST_POINT_SHORT_NAMES = 6515;
 constexpr int LIST_ZONE_NAMES = 6334;
 constexpr uint16_t PHRASE_USER_DEFINED = 3085;
 constexpr int LIGHTING_CLASS = 24;
@@ -229,7 +228,7 @@ void System_texts(char* t2, char* t3)
     case TYPE_SUSPENDED: Text(t3, ALARM_TEXT_SIZE, "%s:%3d", node, this_38_addr); break;
     case 183: {
         const uint8_t type = Point_info_type(a1, a2);
-        Text(t2, ALARM_TEXT_SIZE, "%-2.2s %s", Alarm_list_text(LIST_POINT_SHORT_NAMES, type),
+        Text(t2, ALARM_TEXT_SIZE, "%-2.2s %s", Alarm_point_type_label(type),
              Alarm_phrase(PH_BCAST));
         Text(t3, ALARM_TEXT_SIZE, "%s: %s", node, Alarm_value_text(name, type, a2));
         break;
@@ -238,7 +237,7 @@ void System_texts(char* t2, char* t3)
         const int bp = int(Db_getval(dbsy_cal_bp_index, a1));
         const int units = int(Db_getval(cal_formula_units, a1));
         Text(t2, ALARM_TEXT_SIZE, "%-2.2s %s",
-             Alarm_list_text(LIST_POINT_SHORT_NAMES, Point_info_type(1, bp)),
+             Alarm_point_type_label(Point_info_type(1, bp)),
              Alarm_phrase(units == 35 || units == 45 ? PH_BCAST : PH_CALCULATION));
         char label[ALARM_TEXT_SIZE];
         Point_label(label, a1, 0);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include "alarms/alarms.h"
 #include "diag/console.h"
+#include "diag/monitor_level.h"
 #include "history/hist_cursor.h"
 #include "history/ldp_config.h"
 #include "kernel/calendar.h"
@@ -142,6 +143,20 @@ void Send_device_alarm(const device_alarm_row& row, const long* a)
     Route_message(msg);
 }
 
+// Room for the words of a refused test alarm.
+constexpr size_t ALARM_WHY_SIZE = 200;
+
+// Asks whether the alarm module would refuse a test alarm, with the database trace held off:
+// the console says the refusal in one line of its own, so no trace line of the elements it
+// looked at may come first.
+template <class Check>
+bool Refused(char* why, Check check)
+{
+    why[0] = 0;
+    const Trace_held_off quiet;
+    return check();
+}
+
 // HISTAUTOCONFIG offers the history's sample intervals by their rate codes 1..11.
 constexpr int HIST_OPTIONS = 11;
 
@@ -152,6 +167,13 @@ bool Alarm_command(const char*, line_reader* reader)
     long a[5];
     if (!Read_ints(reader, 5, a)) {
         Console_error("ALARM alm_index dim1 dim2 dim3 val");
+        return true;
+    }
+    if (char why[ALARM_WHY_SIZE]; Refused(why, [&] {
+            return Alarm_report_refused(int(a[0]), Lo(a[1]), Lo(a[2]), Lo(a[3]), why, sizeof why);
+        })) {
+        PcPrintf("ERROR: Alarm type %ld (%d,%d,%d) value %ld not reported: %s\n", a[0], Lo(a[1]), Lo(a[2]),
+                 Lo(a[3]), a[4], why);
         return true;
     }
     const alarm_report_outcome said = Report_alarm_said(int(a[0]), Lo(a[1]), Lo(a[2]), Lo(a[3]), double(a[4]));
@@ -177,6 +199,13 @@ bool Alarms_command(const char*, line_reader* reader)
         Console_error("ALARMS alm_index dim1 dim2 dim3 val");
         return true;
     }
+    if (char why[ALARM_WHY_SIZE]; Refused(why, [&] {
+            return Alarm_event_refused(int(a[0]), Lo(a[1]), Lo(a[2]), Lo(a[3]), Lo(a[4]), why, sizeof why);
+        })) {
+        PcPrintf("ERROR: System alarm event %ld (%d,%d,%d) value %d not sent: %s\n", a[0], Lo(a[1]), Lo(a[2]),
+                 Lo(a[3]), Lo(a[4]), why);
+        return true;
+    }
     const alarm_send_outcome sent = Send_alarm_event(int(a[0]), Lo(a[1]), Lo(a[2]), Lo(a[3]), Lo(a[4]));
     const char* what = nullptr;
     switch (sent) {
@@ -200,10 +229,11 @@ bool Device_alarm_command(const char* word, line_reader* reader)
         return false;
     }
     long a[MAX_ARGS] = {};
-    bool ok = Read_ints(reader, row->args, a);
-    if (ok && row->case_controller_code && (a[0] < 100 || a[0] > 118)) ok = false;
-    if (!ok) {
+    const bool read = Read_ints(reader, row->args, a);
+    const bool code_ok = !read || !row->case_controller_code || (a[0] >= 100 && a[0] <= 118);
+    if (!read || !code_ok) {
         Console_error("%s", row->usage);
+        if (!code_ok) Console_note("fcode %ld is no case controller alarm code (100 to 118): nothing sent", a[0]);
         return true;
     }
     Send_device_alarm(*row, a);

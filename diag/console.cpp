@@ -141,6 +141,14 @@ const help_text help_texts[] = {
     {47, "WRITERTC    address  param_num  =  value\n"},
 };
 
+// The notes HELP ends with: how the PUT commands take their values (diag/param_commands.cpp
+// keeps them, for every type letter).
+const char* const help_notes =
+    "\nNOTES:\nArrays require an input per byte of the array to be PUT.\n"
+    "If there are less input values on the command line than there are elements\n"
+    "to be filled, the final input value will be replicated the rest of the way.\n"
+    "If there are no input values, nothing will be written (error msg pops up).\n";
+
 using command_fn = bool (*)(const char* word, line_reader* reader);
 
 struct console_command {
@@ -331,10 +339,7 @@ bool Help_command(const char*, line_reader*)
     for (const help_text& h : help_texts) {
         if (In_mode(h.mode)) Write_help_text(h.text);
     }
-    PcPrintf("\nNOTES:\nArrays require an input per byte of the array to be PUT.\n"
-             "If there are less input values on the command line than there are elements\n"
-             "to be filled, the final input value will be replicated the rest of the way.\n"
-             "If there are no input values, nothing will be written (error msg pops up).\n");
+    PcPrintf("%s", help_notes);
     PcPrintf("%s\n\n", std::string(77, '-').c_str());
     return true;
 }
@@ -433,24 +438,47 @@ std::string Shown_path(const char* name)
     return mapped;
 }
 
-void Console_error(const char* fmt, ...)
+namespace {
+
+enum class said_as { error_box, warning_box, note };
+
+// A console message: a box (its text also in the trace), or a note on a line of its own.
+void Say(said_as how, const char* fmt, va_list ap) __attribute__((format(printf, 2, 0)));
+void Say(said_as how, const char* fmt, va_list ap)
 {
     char text[MESSAGE_MAX + 1];
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    if (how == said_as::note) {
+        PcPrintf("    (%s)\n", text);
+    } else {
+        Show_box(how == said_as::error_box, text);
+    }
+}
+
+}  // namespace
+
+void Console_error(const char* fmt, ...)
+{
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(text, sizeof text, fmt, ap);
+    Say(said_as::error_box, fmt, ap);
     va_end(ap);
-    Show_box(true, text);
 }
 
 void Console_warning(const char* fmt, ...)
 {
-    char text[MESSAGE_MAX + 1];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(text, sizeof text, fmt, ap);
+    Say(said_as::warning_box, fmt, ap);
     va_end(ap);
-    Show_box(false, text);
+}
+
+void Console_note(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    Say(said_as::note, fmt, ap);
+    va_end(ap);
 }
 
 namespace {

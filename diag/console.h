@@ -76,3 +76,7 @@ void Strip_chars(char* text, const char* set);
 void Console_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Shows a warning message box owned by the run's window and writes it to the trace as it is.
 void Console_warning(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Writes a note to the trace on a line of its own, indented and in parentheses: what a
+// command's own answer leaves unsaid (an index not used, a text cut, why a date gives 0). Notes
+// follow the answer they explain and never begin with "ERROR".
+void Console_note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "Database/db_trace.h"
+
 struct line_reader;
 
 // Entries of the per-parameter level table (one per definition-table index, the rest spare).
@@ -31,3 +33,16 @@ void Set_param_monitor_level(int pidx, int level);
 // The console command MON with its arguments in reader (positioned on the command word; may
 // be null). Always succeeds; errors are shown in message boxes and change nothing.
 bool Monitor_command(line_reader* reader);
+
+// Holds the database trace off (the global level at 0) while it lives: for a command's own look
+// at elements whose refusal it then says in its own words, so the trace does not say it first.
+class Trace_held_off {
+public:
+    Trace_held_off() : saved_(iPcMon) { iPcMon = 0; }
+    ~Trace_held_off() { iPcMon = saved_; }
+    Trace_held_off(const Trace_held_off&) = delete;
+    Trace_held_off& operator=(const Trace_held_off&) = delete;
+
+private:
+    int32_t saved_;
+};

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "Database/board_points.h"
@@ -41,6 +42,7 @@ constexpr int MAX_ARG_TOKENS = 255;
 constexpr int GETBP_MAX_ARGS = 10;
 constexpr int GETBP_PATTERN_MAX = 255;
 constexpr int BP_TAG_FIRST = 4721;
+constexpr int AUTH_SLOTS = 7;                  // user slots (dimension AUTHC), one a level
 
 const char* const GET_USAGE =
     "Syntax:  [A|C]GET[B|W|F|T|I|S|A]  param_num  dimension_info..         or   GET[F]VAL"
@@ -169,13 +171,13 @@ enum class number_token { number, not_number, refused };
 // A typed parameter number, index, count or format argument, parsed into the 32 bits of the
 // engine's argument slots. A number beyond them is refused here with an error (it is never
 // cut to fit); any other text that is not a number is left to the caller.
-number_token Int32_token(const char* tok, int32_t* out)
+number_token Int32_token(const char* tok, int32_t* out, bool secret = false)
 {
     int bad = 1;
     *out = Parse_strict_int32(tok, &bad);
     if (bad == 2) {
         Console_error("Number out of range (%ld to %ld):  %s (nothing done).", long(INT32_MIN),
-                      long(INT32_MAX), tok);
+                      long(INT32_MAX), secret ? "****" : tok);
         return number_token::refused;
     }
     return bad ? number_token::not_number : number_token::number;
@@ -305,26 +307,6 @@ arg_result Read_access_args(line_reader* r, bool put, bool putdefault, int* pnum
     }
 }
 
-// How a typed number went into the request's width.
-enum class packed { exact, narrowed, out_of_type };
-
-// The name and range of the integer request types, for the refusal of a value outside them.
-struct int_type_range {
-    const char* name;
-    long lo, hi;
-};
-
-int_type_range Int_range(int request)
-{
-    switch (request) {
-    case DB_BYTE: return {"byte", 0, 255};
-    case DB_RAW: return {"raw byte", 0, 255};
-    case DB_WORD: return {"word", 0, 65535};
-    case DB_SWORD: return {"signed word", -32768, 32767};
-    default: return {"long", -0x7FFFFFFFL - 1, 0x7FFFFFFFL};
-    }
-}
-
 // True when the float, read back at its own precision (the shortest text that gives the same
 // float), is not the number typed: 0.1 is kept as typed, 0.123456789 is not.
 bool Float_narrowed(float f, double typed)
@@ -336,50 +318,52 @@ bool Float_narrowed(float f, double typed)
     return back != typed;
 }
 
-// Packs one numeric value in the request's width at element i. A value outside the request
-// type is not packed at all: storing it would wrap it into a different number.
-packed Store_value(uint8_t* buf, uint32_t i, int request, long iv, double fv)
+// Packs one numeric value in the request's width at element i: byte and raw keep the low 8
+// bits, word the low 16 bits unsigned, signed word the low 16 bits signed, long all 32, float
+// single precision (beyond its range an infinity, which the engine refuses). True when the
+// value survived that narrowing unchanged.
+bool Store_value(uint8_t* buf, uint32_t i, int request, int32_t iv, double fv)
 {
-    if (request == DB_FLOAT) {
-        const float f = float(fv);
-        if (!std::isfinite(f)) return packed::out_of_type;
-        std::memcpy(buf + 4 * i, &f, 4);
-        return Float_narrowed(f, fv) ? packed::narrowed : packed::exact;
-    }
-    const int_type_range range = Int_range(request);
-    if (iv < range.lo || iv > range.hi) return packed::out_of_type;
     switch (request) {
+    case DB_FLOAT: {
+        constexpr double FLOAT_MAX = double(std::numeric_limits<float>::max());
+        const float f = fv > FLOAT_MAX    ? std::numeric_limits<float>::infinity()
+                        : fv < -FLOAT_MAX ? -std::numeric_limits<float>::infinity()
+                                          : float(fv);
+        std::memcpy(buf + 4 * size_t(i), &f, 4);
+        return std::isfinite(f) && !Float_narrowed(f, fv);
+    }
     case DB_BYTE:
-    case DB_RAW: buf[i] = uint8_t(iv); break;
+    case DB_RAW:
+        buf[i] = uint8_t(iv);
+        return buf[i] == iv;
     case DB_WORD: {
         const uint16_t w = uint16_t(iv);
-        std::memcpy(buf + 2 * i, &w, 2);
-        break;
+        std::memcpy(buf + 2 * size_t(i), &w, 2);
+        return w == iv;
     }
     case DB_SWORD: {
         const int16_t t = int16_t(iv);
-        std::memcpy(buf + 2 * i, &t, 2);
-        break;
+        std::memcpy(buf + 2 * size_t(i), &t, 2);
+        return t == iv;
     }
-    default: {
-        const int32_t l = int32_t(iv);
-        std::memcpy(buf + 4 * i, &l, 4);
-        break;
+    default:
+        std::memcpy(buf + 4 * size_t(i), &iv, 4);
+        return true;
     }
-    }
-    return packed::exact;
 }
 
 enum class fill_result { ok, nothing, invalid };
 
-// Numeric values from the tokens after "=": count elements, the last value repeated. A value
-// that does not fit the request type refuses the whole line with the database's type error,
-// naming the value as it was typed.
-fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secret, int* lost,
-                         bool* too_long)
+// Numeric values from the tokens after "=", one a token (commas count as blanks), into count
+// elements. When the values run out the last one fills the remaining elements; values left
+// over set *too_long. Each value that does not survive the request's width counts in *lost,
+// the repeated last one each time it is stored. What was typed for an access code (secret) is
+// never shown.
+fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secret, int* lost, bool* too_long)
 {
     Commas_to_blanks(r);
-    long iv = 0;
+    int32_t iv = 0;
     double fv = 0;
     uint32_t filled = 0;
     bool last_exact = true;
@@ -390,27 +374,17 @@ fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secre
         if (request == DB_FLOAT) {
             fv = Parse_strict_real(tok, &bad);
         } else {
-            iv = Parse_strict_int(tok, &bad);
+            // A number beyond 32 bits is refused, never cut to fit.
+            const number_token kind = Int32_token(tok, &iv, secret);
+            if (kind == number_token::refused) return fill_result::invalid;
+            bad = kind == number_token::number ? 0 : 1;
         }
         if (bad) {
-            // What was typed for an access code is never shown.
-            Console_error("Invalid %s value:  %s (nothing written).",
-                          request == DB_FLOAT ? "float" : "integer", secret ? "****" : tok);
+            Console_error("Invalid %s value:  %s (nothing written).", request == DB_FLOAT ? "float" : "integer",
+                          secret ? "****" : tok);
             return fill_result::invalid;
         }
-        const packed p = Store_value(temp_buf, filled, request, iv, fv);
-        if (p == packed::out_of_type) {
-            if (request == DB_FLOAT) {
-                Console_error("Value %s is outside the float range:  nothing written (%s).",
-                              secret ? "****" : tok, Db_status_name(TYPE));
-            } else {
-                const int_type_range range = Int_range(request);
-                Console_error("Value %s does not fit a %s (%ld to %ld):  nothing written (%s).",
-                              secret ? "****" : tok, range.name, range.lo, range.hi, Db_status_name(TYPE));
-            }
-            return fill_result::invalid;
-        }
-        last_exact = p == packed::exact;
+        last_exact = Store_value(temp_buf, filled, request, iv, fv);
         if (!last_exact) ++*lost;
     }
     if (filled == 0) {
@@ -421,34 +395,35 @@ fill_result Fill_numbers(line_reader* r, int request, uint32_t count, bool secre
         *too_long = Next_input_token(r)[0] != 0;
         return fill_result::ok;
     }
-    // One value fills every element; a list of values that stops part way is a mistake, not a
-    // pattern. A raw record (PUTA) is written by its leading bytes, as scripts do throughout.
-    if (filled > 1 && request != DB_RAW) {
-        Console_error("Input list too short:  %u value(s) for %u element(s) (one value fills them all; nothing "
-                      "written).",
-                      static_cast<unsigned>(filled), static_cast<unsigned>(count));
-        return fill_result::invalid;
-    }
-    for (; filled < count; ++filled) {
-        Store_value(temp_buf, filled, request, iv, fv);
-        if (!last_exact) ++*lost;
-    }
+    // The last value fills the elements that remain, counted again each time it lost precision.
+    for (uint32_t k = filled; k < count; ++k) Store_value(temp_buf, k, request, iv, fv);
+    if (!last_exact) *lost += int(count - filled);
     return fill_result::ok;
 }
 
-// Texts after the "=" character, separated by backslash-zero, one element of esize bytes each.
-// One text fills every element; a text longer than an element holds, or a list that stops part
-// way, is refused with nothing written.
-fill_result Fill_texts(const char* text, const char* end, uint32_t count, uint32_t esize, bool* too_long)
+// The texts that a write cut to its element, for the note after the write.
+struct cut_texts {
+    uint32_t count = 0;
+    const char* first = nullptr;  // the first text cut, as typed
+    size_t first_len = 0;
+};
+
+// Texts after the "=" character (one blank after it skipped) to the end of the line, separated
+// by backslash-zero (one blank after a separator skipped), one element of esize bytes each: a
+// text is cut to esize - 1 characters and padded with NULs. When the texts run out the last one
+// fills the remaining elements; texts left over set *too_long. Texts are taken as typed, quotes
+// included; a lone separator ("\0") stores an empty text.
+fill_result Fill_texts(const char* text, const char* end, uint32_t count, uint32_t esize, bool* too_long,
+                       cut_texts* cut)
 {
     if (text < end && *text == ' ') ++text;
     if (text >= end) {
         Console_error("No string(s) specified:  nothing written.");
         return fill_result::nothing;
     }
+    const size_t room = esize > 0 ? esize - 1 : 0;
     const char* last = text;
     size_t last_len = 0;
-    uint32_t given = 0;
     for (uint32_t i = 0; i < count; ++i) {
         if (i == 0 || text < end) {
             const char* sep = text;
@@ -458,23 +433,16 @@ fill_result Fill_texts(const char* text, const char* end, uint32_t count, uint32
             last_len = size_t(sep - text);
             text = sep == end ? end : sep + 2;
             if (text < end && *text == ' ') ++text;
-            ++given;
-            if (last_len > esize - 1) {
-                Console_error("String too long:  \"%.*s\" has %u characters, an element holds %u (nothing "
-                              "written).",
-                              int(last_len < 40 ? last_len : 40), last, static_cast<unsigned>(last_len),
-                              static_cast<unsigned>(esize - 1));
-                return fill_result::invalid;
+            if (last_len > room) {
+                if (cut->count++ == 0) {
+                    cut->first = last;
+                    cut->first_len = last_len;
+                }
             }
-        } else if (given > 1) {
-            Console_error("Input list too short:  %u string(s) for %u element(s) (one string fills them all; "
-                          "nothing written).",
-                          static_cast<unsigned>(given), static_cast<unsigned>(count));
-            return fill_result::invalid;
         }
         uint8_t* elem = temp_buf + size_t(i) * esize;
         std::memset(elem, 0, esize);
-        std::memcpy(elem, last, last_len);
+        std::memcpy(elem, last, last_len < room ? last_len : room);
     }
     *too_long = text < end;
     return fill_result::ok;
@@ -502,15 +470,20 @@ int Default_value(const pdef_rec* rec, uint8_t* value)
     }
 }
 
-// Plain typed indexes beyond the parameter's dimensions would be dropped unseen by the engine
-// and the answer would be another element than the one asked for: refused, nothing done.
-bool Surplus_indexes(const char* word, int pnum, const slot_list& slots, const db_access& a, bool put)
+// Plain typed indexes beyond the parameter's dimensions are not used by the engine: the access
+// concerns the element the first ones name. Said after the access line, so that the line is not
+// taken for the element the whole list seems to name.
+void Note_unused_indexes(int pnum, const slot_list& slots, const db_access& a)
 {
-    if (a.status != AOK || !a.rec || slots.forms || a.rec->obj_class != OBJ_NONE) return false;
-    if (slots.count <= a.rec->dim_count) return false;
-    Console_error("%s:  parameter %d has %d dimension(s), %d index(es) given (nothing %s).", word, pnum,
-                  int(a.rec->dim_count), slots.count, put ? "written" : "read");
-    return true;
+    if (a.status != AOK || !a.rec || slots.forms || a.rec->obj_class != OBJ_NONE) return;
+    const int dims = a.rec->dim_count;
+    if (slots.count <= dims) return;
+    if (dims == 0) {
+        Console_note("parameter %d has no dimensions: its indexes are not used", pnum);
+    } else {
+        Console_note("parameter %d has %d dimension%s: the indexes after index %d are not used", pnum, dims,
+                     dims == 1 ? "" : "s", dims);
+    }
 }
 
 bool Too_big(uint64_t bytes)
@@ -532,7 +505,6 @@ bool Run_get(const char* word, const access_kind& k, line_reader* r)
     if (Too_big(Db_vrequest_bytes(k.request, pnum, nullptr, slots.slot))) return false;
     db_access a{};
     Db_resolve(&a, pnum, nullptr, slots.slot);
-    if (Surplus_indexes(word, pnum, slots, a, false)) return false;
 
     int status = Db_read(k.op, k.request, temp_buf, pnum, nullptr, slots.slot);
     char suffix[32] = "";
@@ -541,11 +513,30 @@ bool Run_get(const char* word, const access_kind& k, line_reader* r)
         status = last_get_err;
     }
     Db_trace(1, k.request, a.pidx, status, k.op, temp_buf, a.pnum, slots.slot + a.first_index, suffix);
+    Note_unused_indexes(pnum, slots, a);
     return true;
 }
 
 // The status of the latest PUT that reached the database (AOK: stored).
 int last_put_status = AOK;
+
+// The note after a write that cut texts to the element's size, quoting the first such text as
+// typed (its first TEXT_QUOTED characters and "..." when it is longer) with its whole length.
+void Note_cut_texts(const cut_texts& cut, uint32_t esize)
+{
+    constexpr size_t TEXT_QUOTED = 40;
+    const bool whole = cut.first_len <= TEXT_QUOTED;
+    const int shown = int(whole ? cut.first_len : TEXT_QUOTED);
+    const unsigned room = esize > 0 ? esize - 1 : 0;
+    if (cut.count == 1) {
+        Console_note("\"%.*s%s\" has %u characters: cut to the element's %u", shown, cut.first, whole ? "" : "...",
+                     static_cast<unsigned>(cut.first_len), room);
+    } else {
+        Console_note("%u texts cut to the element's %u characters, the first \"%.*s%s\" of %u",
+                     static_cast<unsigned>(cut.count), room, shown, cut.first, whole ? "" : "...",
+                     static_cast<unsigned>(cut.first_len));
+    }
+}
 
 bool Run_put(const char* word, const access_kind& k, line_reader* r)
 {
@@ -564,12 +555,13 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
     }
     db_access a{};
     Db_resolve(&a, pnum, nullptr, slots.slot);
-    if (Surplus_indexes(word, pnum, slots, a, true)) return false;
 
     int status = AOK;
     int request = k.request;
     bool too_long = false;
     int lost = 0;
+    cut_texts cut;
+    const uint32_t esize = a.status == AOK && a.rec && a.rec->esize ? a.rec->esize : 1;
     if (k.putdefault) {
         if (Too_big(a.rec ? a.rec->esize : 4)) return false;
         request = Default_value(a.status == AOK ? a.rec : nullptr, temp_buf);
@@ -577,7 +569,6 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
     } else {
         // The engine takes one element per selected element; count them as it will.
         uint32_t count = single || a.status != AOK ? 1 : a.selected;
-        const uint32_t esize = a.status == AOK && a.rec && a.rec->esize ? a.rec->esize : 1;
         if (request == DB_RAW) count *= esize;
         const uint64_t width = request == DB_TEXT ? esize : db_request_width[request];
         if (Too_big(uint64_t(count) * width)) return false;
@@ -587,18 +578,11 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
             // The text starts right after the "=" character of the current token.
             const char* tok = Current_token(r);
             const char* text = r->line + (r->line_pos - int(std::strlen(tok))) + 1;
-            filled = Fill_texts(text, r->line + r->line_len, count, esize, &too_long);
+            filled = Fill_texts(text, r->line + r->line_len, count, esize, &too_long, &cut);
         } else {
             filled = Fill_numbers(r, request, count, Db_value_is_secret(a.pnum), &lost, &too_long);
         }
         if (filled != fill_result::ok) return false;
-        if (too_long && a.status == AOK) {
-            // Surplus inputs mean the line is not what the user thinks (a decimal comma, a
-            // missing index): writing part of it would store a value nobody typed.
-            Console_error("Input list too long:  %s takes %u %s here (nothing written).", word,
-                          static_cast<unsigned>(count), request == DB_TEXT ? "string(s)" : "value(s)");
-            return false;
-        }
         status = Db_write(k.op, request, temp_buf, pnum, nullptr, slots.slot);
     }
     Db_trace(1, request, a.pidx, status, k.putdefault ? OP_DB_PUTDEFAULT : k.op, temp_buf, a.pnum,
@@ -607,10 +591,16 @@ bool Run_put(const char* word, const access_kind& k, line_reader* r)
     if (status == AOK) {
         // The exit warning offers to save what the console changed, as it does for the LCD's edits.
         bDbDirty = 1;
+        if (too_long) {
+            Console_warning("Input list too long:  extra %s ignored.",
+                            request == DB_TEXT ? "string(s)" : "value(s)");
+        }
         if (lost != 0) {
             Console_warning("%d value(s) lost precision due to data-type conversion.", lost);
         }
+        if (cut.count != 0) Note_cut_texts(cut, esize);
     }
+    Note_unused_indexes(pnum, slots, a);
     return true;
 }
 
@@ -780,8 +770,8 @@ void Format_limit(char* out, size_t size, const pdef_rec& rec, int32_t stored, u
     }
 }
 
-// The second line of PDESC: what a write of the element may store. Choice lists of a few
-// entries are spelled out, so a number can be told from its name.
+// The one line after PDESC's description: what a write of the element may store. Choice lists
+// of a few entries are spelled out on it, so a number can be told from its name.
 void Write_value_range(int32_t pnum, int32_t i1, int32_t i2, int32_t i3)
 {
     const int pidx = Db_pidx(pnum);
@@ -796,7 +786,14 @@ void Write_value_range(int32_t pnum, int32_t i1, int32_t i2, int32_t i3)
         return;
     }
     if (Db_value_is_secret(rec.pnum)) {
-        PcPrintf("    an access code\n");
+        // A user slot is named as the login and the LCD name its level: "Level 2 (Complete
+        // Sys.)"; the value itself is never shown.
+        const bool slot = (pnum == syst_auth_codes || pnum == syst_acct_codes) && i1 >= 1 && i1 <= AUTH_SLOTS;
+        const char* what = pnum == syst_acct_codes ? "an account number" : "an access code";
+        if (slot)
+            PcPrintf("    %s of Level %d (%s)\n", what, int(i1), Get_list_text_lang(LIS_AUTH_LEVEL, int(i1) - 1, 0));
+        else
+            PcPrintf("    %s\n", what);
         return;
     }
     uint8_t format = rec.format;
@@ -808,16 +805,17 @@ void Write_value_range(int32_t pnum, int32_t i1, int32_t i2, int32_t i3)
     Format_limit(hi, sizeof hi, rec, rec.max, format);
     Format_limit(dflt, sizeof dflt, rec, rec.dflt, format);
     const char* unit_text = unit != UNIT_NONE ? Get_list_text(LIS_UNITS, unit) : "";
-    PcPrintf("    limits %s to %s%s%s, default %s\n", lo, hi, unit_text[0] ? " " : "", unit_text, dflt);
+    std::string line = std::string("    limits ") + lo + " to " + hi + (unit_text[0] ? " " : "") + unit_text +
+                       ", default " + dflt;
     const uint16_t list = rec.format == FMT_BLIST || rec.format == FMT_BLISTS ? Db_choice_list_id(pnum, 1) : 0;
     constexpr int32_t CHOICES_SHOWN_MAX = 16;
-    if (list == 0 || rec.max - rec.min + 1 > CHOICES_SHOWN_MAX) return;
-    std::string choices;
-    for (int32_t c = rec.min; c <= rec.max; ++c) {
-        choices += choices.empty() ? "    choices: " : ", ";
-        choices += std::to_string(c) + " " + Get_list_text(list, int(c));
+    if (list != 0 && rec.max - rec.min + 1 <= CHOICES_SHOWN_MAX) {
+        for (int32_t c = rec.min; c <= rec.max; ++c) {
+            line += c == rec.min ? "; choices: " : ", ";
+            line += std::to_string(c) + " " + Get_list_text(list, int(c));
+        }
     }
-    PcPrintf("%s\n", choices.c_str());
+    PcPrintf("%s\n", line.c_str());
 }
 
 }  // namespace
@@ -842,14 +840,14 @@ bool Pdesc_command(line_reader* reader)
     for (int32_t& x : v) {
         if (Int32_token(Next_input_token(r), &x) == number_token::refused) return false;
     }
-    if (Db_pidx(v[0]) < 0) {
-        Console_error("PDESC:  no parameter %d", v[0]);
-        return false;
-    }
     char desc[DB_PDESC_SIZE] = "";
     Db_pdesc(desc, v[0], v[1], v[2], v[3]);
     PcPrintf("%d(%d,%d,%d): %s\n", v[0], v[1], v[2], v[3], desc);
-    if (desc[0]) Write_value_range(v[0], v[1], v[2], v[3]);
+    if (Db_pidx(v[0]) < 0) {
+        Console_note("no parameter %d", v[0]);
+    } else if (desc[0]) {
+        Write_value_range(v[0], v[1], v[2], v[3]);
+    }
     return true;
 }
 
@@ -881,13 +879,10 @@ bool Dimlist_command(line_reader* reader)
     }
     int bad = 1;
     const long index = Parse_strict_int(Next_input_token(r), &bad);
-    if (dim >= 0 && !bad && (index < 1 || index > dim_table[dim].count)) {
-        Console_error("DIMLIST:  no %s %ld (%s is 1 to %d)", dim_table[dim].name, index, dim_table[dim].name,
-                      int(dim_table[dim].count));
-        return false;
-    }
-    if (dim < 0 || bad) {
+    if (dim < 0 || bad || index < 1 || index > dim_table[dim].count) {
         Console_error("%s", DIMLIST_USAGE);
+        if (name[0] && dim < 0) Console_note("no dimension is named %s", name);
+        else if (dim >= 0 && !bad) Console_note("%s is 1 to %d", dim_table[dim].name, int(dim_table[dim].count));
         return false;
     }
     cur_dim.index[dim] = int32_t(index);

@@ -5,7 +5,9 @@
 // into the argument slots of the access engine, calls the engine exactly as firmware code
 // does, and writes the access line of the database trace (values of access codes and
 // passwords masked). Values to be written are packed into the shared scratch buffer in the
-// request type's width; narrowing and surplus inputs are reported after a successful write.
+// request type's width, the last one filling the elements that remain; narrowing and surplus
+// inputs are reported after a successful write. An access the database refuses is its access
+// line with the status, and the command succeeds; argument and value errors fail it.
 #pragma once
 
 struct line_reader;

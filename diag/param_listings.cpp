@@ -474,8 +474,10 @@ int Format_dim_index_label(char* out, int size, bool* underline, int pnum, int d
     out[0] = 0;
     text_out o{out, size, 0};
     const int c = column_width;
-    static const char* const authc[] = {"SUPERVISOR", "REFRIG_ALL", "REFRIG_SET", "HVAC_ALL",
-                                        "HVAC_SET", "COMPLETE", "ALARMS"};
+    // The user slots in the order of their levels (slot n logs in at level n - 1), named as the
+    // login and the LCD name them: Supervisor, Complete Sys., Refrig All, ... Alarms.
+    static const char* const authc[] = {"SUPERVISOR", "COMPLETE", "REFRIG_ALL", "REFRIG_SET",
+                                        "HVAC_ALL", "HVAC_SET", "ALARMS"};
     static const char* const execi[] = {"EXECUTED", "DDHHMMSS"};
     static const char* const pool[] = {"TASK", "TIME", "KEYB", "LON", "ALRM"};
     static const char* const pooli[] = {"ALLOCATED", "FREED", "BADALLOC", "DEATH"};

@@ -30,6 +30,9 @@ namespace {
 const char* const GETSECONDS_USAGE =
     "Syntax:  GETSECONDS  month  day  year(CCYY)  hour  minute  second\n"
     "   (if date/time is not specified, uses current time)";
+const char* const GETTIME_USAGE =
+    "Syntax:  GETTIME  [seconds-since-1970]\n"
+    "   (if seconds not requested, uses current time)";
 const char* const NOT_RUNNING = "The Windows test timer is not running";
 
 const char* const weekday_names[8] = {"***", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
@@ -190,8 +193,8 @@ bool Getseconds_command(const char*, line_reader* reader)
         secs = Secs_since_1970(&r);
     } else {
         // month, day, year with century, hour, minute, second; the year may hold its century
-        // up to 255, every other field one byte: a value the record cannot hold would be
-        // shown as another date, so it is refused with the rest.
+        // up to 255, every other field one byte: a value the record cannot hold would be cut to
+        // another date, so it is refused as a bad argument.
         long v[6] = {};
         const long most[6] = {255, 255, 25599, 255, 255, 255};
         bool ok = true;
@@ -214,18 +217,23 @@ bool Getseconds_command(const char*, line_reader* reader)
         r.hour = uint8_t(v[3]);
         r.minute = uint8_t(v[4]);
         r.second = uint8_t(v[5]);
-        // A date the calendar does not hold (February 30th, 25:61:61, before 1970 or after
-        // 2099) has no seconds: refused rather than shown as 0.
-        if (!Is_valid_date_time(&r)) {
-            Console_error("GETSECONDS:  %02ld/%02ld/%04ld %02ld:%02ld:%02ld is no date and time of the calendar "
-                          "(01/01/1970 00:00:00 to 12/31/2099 23:59:59)",
-                          v[0], v[1], v[2], v[3], v[4], v[5]);
-            return false;
-        }
         secs = Secs_since_1970(&r);
-        date_rec back{};
-        Secs_to_date_time(&back, secs);
-        r.weekday = back.weekday;
+        // 0 seconds is both the first second of 1970 and the answer for a date the calendar does
+        // not hold; only a valid date takes its weekday from the seconds then.
+        const bool valid = Is_valid_date_time(&r) != 0;
+        r.weekday = 0;
+        if (secs != 0 || valid) {
+            date_rec back{};
+            Secs_to_date_time(&back, secs);
+            r.weekday = back.weekday;
+        }
+        Write_date_lines(secs, r);
+        if (!valid) {
+            Console_note("%02ld/%02ld/%04ld %02ld:%02ld:%02ld is no date and time of the calendar (01/01/1970 "
+                         "00:00:00 to 12/31/2099 23:59:59)",
+                         v[0], v[1], v[2], v[3], v[4], v[5]);
+        }
+        return true;
     }
     Write_date_lines(secs, r);
     return true;
@@ -243,28 +251,27 @@ bool Gettime_command(const char*, line_reader* reader)
         // A minus wraps as on the 32-bit original; a larger positive number is not a second
         // of the clock.
         if (!bad && text[0] != '-' && v > UINT32_MAX) bad = 1;
-        if (bad) {
-            Console_error("GETTIME:  \"%.40s\" is no number of seconds since 1970 (GETTIME  [seconds-since-1970])",
-                          text);
-            return false;
-        }
-        if (Next_arg(reader)[0] != 0) {
-            Console_error("GETTIME:  one number only (GETTIME  [seconds-since-1970])");
+        if (bad || Next_arg(reader)[0] != 0) {
+            Console_error("%s", GETTIME_USAGE);
             return false;
         }
         secs = uint32_t(v);
     }
     date_rec r{};
-    if (Secs_to_date_time(&r, secs) != 0) {
-        // No date to show: the calendar ends with 2099.
-        char taken[48] = "";
-        if (text[0] == '-') std::snprintf(taken, sizeof taken, " (%s taken as a 32-bit number)", text);
-        PcPrintf("ERROR: %u seconds since 1970%s lie after the end of the calendar (%u, 12/31/2099 "
-                 "23:59:59): no date to show\n",
-                 secs, taken, LAST_CALENDAR_SECOND);
-        return false;
+    const bool beyond = Secs_to_date_time(&r, secs) != 0;
+    if (beyond) {
+        // The calendar ends with 2099: the cleared record is shown.
+        r = date_rec{};
+        PcPrintf("ERROR:\n");
     }
     Write_date_lines(secs, r);
     PcPrintf("Within fallback hour: %s\n", Check_dst_changeover(&r) ? "YES" : "NO");
+    if (beyond) {
+        char taken[48] = "";
+        if (text[0] == '-') std::snprintf(taken, sizeof taken, " (%s taken as a 32-bit number)", text);
+        Console_note("%u seconds since 1970%s lie after the end of the calendar (%u, 12/31/2099 23:59:59): no "
+                     "date to show",
+                     unsigned(secs), taken, unsigned(LAST_CALENDAR_SECOND));
+    }
     return true;
 }

@@ -25,14 +25,26 @@ int reads_before_failure = 0;  // 0: reads never fail on purpose
 bool reads_failing = false;
 bool refusal_logged = false;  // the last failing name was refused, and the log says so
 
+// A name as this host spells it, for the log: the firmware's names separate folders with '\\'
+// (".\\WIN38.RAM"), the host with '/' ("./WIN38.RAM"). At most 200 bytes are kept.
+struct host_name {
+    char text[201];
+    explicit host_name(const char* name)
+    {
+        size_t n = 0;
+        for (const char* p = name ? name : ""; *p && n < sizeof text - 1; ++p) text[n++] = *p == '\\' ? '/' : *p;
+        text[n] = 0;
+    }
+};
+
 int Name_failed(const char* name)
 {
     const int reason = platform::Fs_last_error();
     refusal_logged = true;
     if (reason == platform::FS_REFUSED || reason == platform::FS_TOO_LONG)
-        PcPrintf("ERROR: file name refused: %.200s\n", name ? name : "");
+        PcPrintf("ERROR: file name refused: %s\n", host_name(name).text);
     else if (reason == platform::FS_LINK)
-        PcPrintf("ERROR: symbolic link refused: %.200s\n", name ? name : "");
+        PcPrintf("ERROR: symbolic link refused: %s\n", host_name(name).text);
     else
         refusal_logged = false;
     return -1;
@@ -129,9 +141,9 @@ int File_rename(const char* old_name, const char* new_name)
     if (platform::Fs_rename(old_name, new_name) == 0) return 0;
     const int reason = platform::Fs_last_error();
     if (reason == platform::FS_REFUSED || reason == platform::FS_TOO_LONG)
-        PcPrintf("ERROR: file name refused: %.200s -> %.200s\n", old_name, new_name);
+        PcPrintf("ERROR: file name refused: %s -> %s\n", host_name(old_name).text, host_name(new_name).text);
     else if (reason == platform::FS_LINK)
-        PcPrintf("ERROR: symbolic link refused: %.200s -> %.200s\n", old_name, new_name);
+        PcPrintf("ERROR: symbolic link refused: %s -> %s\n", host_name(old_name).text, host_name(new_name).text);
     return -1;
 }
 

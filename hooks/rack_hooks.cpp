@@ -15,6 +15,7 @@
 #include "hooks/compressor_hooks.h"
 #include "hooks/hook_values.h"
 #include "Database/pdef.h"
+#include "Database/value_refusal.h"
 #include "ids/field_phrases.h"
 #include "kernel/refrigerant.h"
 #include "kernel/shell.h"
@@ -328,8 +329,17 @@ int Refr_num_of_sctn_grps_per_rack_hook(param_change_ctx* ctx)
     const int rk = ctx->dims->index[DIM_RK];
     const int old_count = Hook_old(ctx);
     const int new_count = Hook_new(ctx);
-    if (!Valid_rack(rk)) return VAL;
-    if (Db_getval(refr_num_of_sctn_groups) - old_count + new_count > SITE_GROUP_COUNT) return VAL;
+    if (!Valid_rack(rk)) {
+        Note_hook_refusal("there is no rack %d", rk);
+        return VAL;
+    }
+    const int elsewhere = Db_getval(refr_num_of_sctn_groups) - old_count;
+    if (elsewhere + new_count > SITE_GROUP_COUNT) {
+        Note_hook_refusal("a site holds at most %d suction groups and %d of them are on other racks: rack %d may "
+                          "have %d at most",
+                          SITE_GROUP_COUNT, elsewhere, rk, SITE_GROUP_COUNT - elsewhere);
+        return VAL;
+    }
     if (new_count <= old_count) {
         Remove_groups(ctx, rk, old_count, new_count);
     } else {

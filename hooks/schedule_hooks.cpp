@@ -104,7 +104,7 @@ void Add_zones(int a, int b)
     Register_odp(HOOK_ALLOC, lite_zone_status_hist, RANGE, a, b);
     const int user = Get_list_value(LIS_LIGHTING_ZONE, FPH_User_Def);
     for (int i = a; i <= b; ++i) {
-        char name[16];
+        char name[8 + 1 + 11 + 1];  // the word, a blank and any zone number: nothing is cut
         std::snprintf(name, sizeof name, "%.8s %d", Get_phrase(FPH_Zone), i);
         Db_puts(name, lite_zone_edited_name, i);
         if (user >= 0) Db_putval(user, lite_zone_name_type, i);

@@ -71,6 +71,9 @@ struct ui_effects_table {
     // The phrase table was reloaded: the field-reference editor, when it runs, receives the
     // phrase pool and table anew.
     void (*send_phrases_to_editor)();
+    // The database took a change that the last save does not hold (a write another unit sent):
+    // the exit warns of it, and the data folder's unsaved mark shows it, as after an edit.
+    void (*database_changed)();
 };
 
 extern const ui_effects_table ui_effects;

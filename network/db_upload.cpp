@@ -31,6 +31,7 @@
 #include "text/phrases.h"
 #include "kernel/ui_effects.h"
 #include "network/connected_units.h"
+#include "kernel/text_utils.h"
 
 gateway_load_state gw_load{0, BLOCK_IDLE, 0, 0, 0};
 
@@ -289,7 +290,7 @@ void Build_first_block(task_msg* msg, int unit, int port, int slot)
     Pack_release_levels(p);
     char name[64] = "";
     Db_gets(name, quik_s38_fname8, 1);
-    std::strncpy(reinterpret_cast<char*>(p + FIRST_BLOCK_NAME), name, FIRST_BLOCK_NAME_SIZE - 1);
+    Copy_text(reinterpret_cast<char*>(p + FIRST_BLOCK_NAME), name, FIRST_BLOCK_NAME_SIZE - 1);
     p[FIRST_BLOCK_CPU] = uint8_t(Db_getval(syst_38_cpu_type));
     p[FIRST_BLOCK_SLOT] = uint8_t(slot + 1);
     date_rec now{};

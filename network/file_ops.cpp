@@ -52,10 +52,14 @@ bool Name_at(task_msg* msg, int offset, char* out, size_t size)
     return true;
 }
 
+// The folder's name and the file's, or false (out untouched) when both do not fit.
 bool In_folder(char* out, size_t size, const char* name)
 {
-    const int n = std::snprintf(out, size, "%s%s", device_file_dir, name);
-    return n > 0 && size_t(n) < size;
+    const size_t dir = std::strlen(device_file_dir), file = std::strlen(name);
+    if (dir + file + 1 > size) return false;
+    std::memcpy(out, device_file_dir, dir);
+    std::memcpy(out + dir, name, file + 1);
+    return true;
 }
 
 void Close_files()

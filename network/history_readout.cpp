@@ -173,10 +173,12 @@ void Receive_history_transaction(const task_msg* msg)
         char text[TASK_MSG_MAX_PAYLOAD + 1];
         std::memcpy(text, Msg_payload(msg), size_t(len));
         text[len] = 0;
-        if (readhist && len == 0) Link_trace("READHIST is done: %d page(s)\n", rs.pages);
+        // The end of a command is told whatever the trace settings: the console that sent it
+        // has only said "Sent" so far, and the pages have now all arrived.
+        if (readhist && len == 0) Link_log("READHIST is done: %d page(s)\n", rs.pages);
         else if (readhist) Link_log("READHIST ERROR:\n  %s\n", text);
-        else if (len == 0) Link_trace("RUN38 %s is done\n", rs.name);
-        else Link_trace("RUN38 %s is done:\n  %s\n", rs.name, text);
+        else if (len == 0) Link_log("RUN38 %s is done\n", rs.name);
+        else Link_log("RUN38 %s is done:\n  %s\n", rs.name, text);
         Reset_history_readout();
         return;
     }

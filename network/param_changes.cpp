@@ -18,6 +18,7 @@
 #include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/task.h"
+#include "kernel/ui_effects.h"
 #include "network/link_task.h"
 
 namespace {
@@ -188,18 +189,32 @@ uint32_t Get_u32ne(const uint8_t* p)
     return v;
 }
 
+// Calls access (a read or a write) with the indexes of a received record. A form that carries a
+// pointer has no meaning in a record from another unit.
+template <class Access>
+int With_indexes(Access access, int n, const uint16_t* ix)
+{
+    if (Any_pointer_form(ix, n < 4 ? n : 4)) return DIM;
+    switch (n) {
+    case 0: return access();
+    case 1: return access(ix[0]);
+    case 2: return access(ix[0], ix[1]);
+    case 3: return access(ix[0], ix[1], ix[2]);
+    default: return access(ix[0], ix[1], ix[2], ix[3]);
+    }
+}
+
+// The element a received record names, read in request type `type` into out (its widest
+// element fits 257 bytes).
+int Local_read(int type, void* out, uint16_t pnum, int n, const uint16_t* ix)
+{
+    return With_indexes([&](auto... i) { return Db_get(type, out, pnum, i...); }, n, ix);
+}
+
 // One local write of a received record: the value in `in` of request type `type`.
 int Local_write(int type, const void* in, uint16_t pnum, int n, const uint16_t* ix)
 {
-    // A form that carries a pointer has no meaning in a record from another unit.
-    if (Any_pointer_form(ix, n < 4 ? n : 4)) return DIM;
-    switch (n) {
-    case 0: return Db_put(type, in, pnum);
-    case 1: return Db_put(type, in, pnum, ix[0]);
-    case 2: return Db_put(type, in, pnum, ix[0], ix[1]);
-    case 3: return Db_put(type, in, pnum, ix[0], ix[1], ix[2]);
-    default: return Db_put(type, in, pnum, ix[0], ix[1], ix[2], ix[3]);
-    }
+    return With_indexes([&](auto... i) { return Db_put(type, in, pnum, i...); }, n, ix);
 }
 
 void Trace_block_head(const task_msg* msg)
@@ -229,8 +244,9 @@ void Send_copy_to_slot(const task_msg* msg, uint16_t source, int slot)
 
 }  // namespace
 
-int Apply_change_block(const task_msg* msg)
+int Apply_change_block(const task_msg* msg, int* stored)
 {
+    if (stored) *stored = 0;
     const uint8_t* p = Msg_payload(msg);
     const int len = Msg_len(msg) <= PARAM_CHANGE_BLOCK_SIZE ? Msg_len(msg) : 0;
     if (MonGlPut) Trace_block_head(msg);
@@ -254,38 +270,28 @@ int Apply_change_block(const task_msg* msg)
         for (int i = 0; i < n; ++i) ix[i] = get_u16ne(r + 3 + 2 * i);
         const uint8_t* v = r + 3 + 2 * n;
         int status = AOK;
+        // The value in the request type of its record: numbers as they travel, a text or raw
+        // value from a zeroed buffer of the widest element, so a short value never makes the
+        // write read past what was received.
+        int request = -1;
+        union {
+            uint8_t u8;
+            uint16_t u16;
+            int16_t s16;
+            int32_t l;
+            float f;
+        } number{};
+        uint8_t bytes[257] = {};
+        const void* value = &number;
         switch (type) {
-        case CHANGE_U8: status = Local_write(DB_BYTE, v, pnum, n, ix); break;
-        case CHANGE_U16: {
-            const uint16_t w = get_u16ne(v);
-            status = Local_write(DB_WORD, &w, pnum, n, ix);
-            break;
-        }
-        case CHANGE_S16: {
-            const int16_t t = int16_t(get_u16ne(v));
-            status = Local_write(DB_SWORD, &t, pnum, n, ix);
-            break;
-        }
-        case CHANGE_32: {
-            const int32_t l = int32_t(Get_u32ne(v));
-            status = Local_write(DB_LONG, &l, pnum, n, ix);
-            break;
-        }
-        case CHANGE_TENTHS16: {
-            const float f = float(int16_t(get_u16ne(v))) / 10.0f;
-            status = Local_write(DB_FLOAT, &f, pnum, n, ix);
-            break;
-        }
-        case CHANGE_TENTHS32: {
-            const float f = float(int32_t(Get_u32ne(v))) / 10.0f;
-            status = Local_write(DB_FLOAT, &f, pnum, n, ix);
-            break;
-        }
+        case CHANGE_U8: request = DB_BYTE; number.u8 = v[0]; break;
+        case CHANGE_U16: request = DB_WORD; number.u16 = get_u16ne(v); break;
+        case CHANGE_S16: request = DB_SWORD; number.s16 = int16_t(get_u16ne(v)); break;
+        case CHANGE_32: request = DB_LONG; number.l = int32_t(Get_u32ne(v)); break;
+        case CHANGE_TENTHS16: request = DB_FLOAT; number.f = float(int16_t(get_u16ne(v))) / 10.0f; break;
+        case CHANGE_TENTHS32: request = DB_FLOAT; number.f = float(int32_t(Get_u32ne(v))) / 10.0f; break;
         case CHANGE_TEXT:
         case CHANGE_RAW: {
-            // The element is read from a zeroed buffer of the widest element, so a short value
-            // never makes the write read past what was received.
-            uint8_t bytes[257] = {};
             std::memcpy(bytes, v + 1, v[0]);
             const int pidx = Db_pidx(pnum);
             if (type == CHANGE_RAW && (pidx < 0 || pdef[pidx].storage != DB_RAW ||
@@ -294,10 +300,20 @@ int Apply_change_block(const task_msg* msg)
                 status = BYTES;
                 break;
             }
-            status = Local_write(type == CHANGE_TEXT ? DB_TEXT : DB_RAW, bytes, pnum, n, ix);
+            request = type == CHANGE_TEXT ? DB_TEXT : DB_RAW;
+            value = bytes;
             break;
         }
         default: break;
+        }
+        if (request >= 0) {
+            // Whether the write changed the element: what a caller counts as a change to save.
+            uint8_t before[257] = {}, after[257] = {};
+            if (stored) Local_read(request, before, pnum, n, ix);
+            status = Local_write(request, value, pnum, n, ix);
+            if (stored && status == AOK && Local_read(request, after, pnum, n, ix) == AOK &&
+                std::memcmp(before, after, sizeof before) != 0)
+                ++*stored;
         }
         if (MonGlPut)
             PcPrintf("GL: %d[%d,%d,%d,%d] type %d: %s\n", pnum, ix[0], ix[1], ix[2], ix[3], type,
@@ -350,7 +366,11 @@ bool Forward_local_changes_gateway(task_msg* msg)
 
 void Relay_partner_changes(const task_msg* msg, int slot)
 {
-    Apply_change_block(msg);
+    // What a partner changed is a change of this controller's database like an edit of its
+    // own: unsaved until SAVERAM, and the end of the run says so.
+    int stored = 0;
+    Apply_change_block(msg, &stored);
+    if (stored > 0) ui_effects.database_changed();
     if (Db_getval(syst_num_of_connected_units) <= 2) return;
     const uint16_t source = uint16_t(this_38_addr * 256 + dbintid);
     for (int other = 1; other <= LINK_SLOTS; ++other) {

@@ -52,8 +52,9 @@ void Flush_param_changes();
 void Discard_param_changes();
 
 // Applies the records of a received 824 with local writes; stops at a record of an unknown
-// type or one that runs past the payload. Returns the number of records applied.
-int Apply_change_block(const task_msg* msg);
+// type or one that runs past the payload. Returns the number of records applied; stored, when
+// given, receives the number of them that changed a stored value.
+int Apply_change_block(const task_msg* msg, int* stored = nullptr);
 
 // 829 on a controller: rewritten into 824 for every used partner slot (copies for the second
 // and later slots). True when the caller releases the buffer (no partner, empty payload).

@@ -49,15 +49,6 @@ constexpr uint8_t TYPE_GN = 16;
 constexpr uint8_t RLM_REFUSED_ACCESS = 4;
 // ... and of one the point did not take (its change hook refused it).
 constexpr uint8_t RLM_REFUSED_STORE = 5;
-constexpr int RLM_TAG_SIZE = 17;
-
-// The text without its trailing blanks (in place).
-char* Trimmed(char* text)
-{
-    size_t n = std::strlen(text);
-    while (n > 0 && text[n - 1] == ' ') text[--n] = 0;
-    return text;
-}
 
 // Parameters whose values are secrets: never read out.
 bool Is_secret(int pnum)
@@ -94,11 +85,11 @@ struct write_request {
 // A circuit set point (target or range) of suction group i1, circuit i2; the status byte.
 uint8_t Write_circuit_sp(const write_request& w, int pnum, const uint8_t idx[3], int16_t value, uint16_t phrase)
 {
+    if (!Rlm_may("set-point write", rlm_action::refrigeration, w.slot, w.account, nullptr)) return RLM_NOT_WRITTEN;
     if (idx[0] < 1 || idx[0] > SUCTION_GROUPS || idx[1] < 1 || idx[1] > CIRCUITS) return RLM_NOT_WRITTEN;
     const float old_value = Db_getfval(uint16_t(pnum), idx[0], idx[1]);
     const float new_value = Away(value / 10.0f);
     if (last_get_err != AOK || Tenths(old_value) == Tenths(new_value)) return RLM_NOT_WRITTEN;
-    if (!Rlm_may("set-point write", rlm_action::refrigeration, w.slot, w.account, nullptr)) return RLM_NOT_WRITTEN;
     char name[40] = "";
     const int k = idx[2] >= 1 && idx[2] <= CASES ? idx[2] : 1;
     const uint8_t sensor = Db_checkbp(rfct_case_temp, idx[0], idx[1], k);
@@ -112,13 +103,13 @@ uint8_t Write_circuit_sp(const write_request& w, int pnum, const uint8_t idx[3],
 // A cooling-stage target of an air handler; the stages above keep their spacing.
 uint8_t Write_cooling_target(const write_request& w, const uint8_t idx[3], int16_t value)
 {
+    if (!Rlm_may("set-point write", rlm_action::hvac, w.slot, w.account, nullptr)) return RLM_NOT_WRITTEN;
     const int u = idx[0];
     const int stage = idx[1];
     if (stage < 1 || stage > CLS_STAGES) return RLM_NOT_WRITTEN;
     const float old_value = Db_getfval(hvcl_target, u, stage);
     const float new_value = Away(value / 10.0f);
     if (last_get_err != AOK || Tenths(old_value) == Tenths(new_value)) return RLM_NOT_WRITTEN;
-    if (!Rlm_may("set-point write", rlm_action::hvac, w.slot, w.account, nullptr)) return RLM_NOT_WRITTEN;
     float old_stage[CLS_STAGES + 1] = {};
     for (int k = 1; k <= CLS_STAGES; ++k) old_stage[k] = Db_getfval(hvcl_target, u, k);
     char name[40] = "";
@@ -170,6 +161,10 @@ int Generic_param(const device_slot& d, int pnum, int n)
 // byte.
 uint8_t Write_generic_sp(const write_request& w, int pnum, const uint8_t idx[3], int16_t value, int n)
 {
+    // The requester's right comes first: what the device holds is no answer to one who may
+    // not write it.
+    const bool may = Rlm_may("set-point write", rlm_action::refrigeration, w.slot, w.account, nullptr);
+    if (!may) return RLM_NOT_WRITTEN;
     const uint8_t b = Generic_node(pnum, idx);
     const int slot = b != 0 ? int(Db_getval(octl_generic_file_idx, BPINDEX, b)) : 0;
     const device_slot* d = Device_slot(slot);
@@ -177,7 +172,6 @@ uint8_t Write_generic_sp(const write_request& w, int pnum, const uint8_t idx[3],
     const int param = Generic_param(*d, pnum, n);
     if (param == 0) return 0;  // the description names no such set point
     if (param > DEV_MAX_PARAMS) return RLM_NOT_WRITTEN;
-    if (!Rlm_may("set-point write", rlm_action::refrigeration, w.slot, w.account, nullptr)) return RLM_NOT_WRITTEN;
     // The device is not ready while a node request waits for its answer: the write to it is
     // refused, and nothing is cached or audited.
     const int32_t old_value = Db_getval(octl_generic_value, b, param);
@@ -411,8 +405,7 @@ int Rlm_output_cmd(rlm_request& req)
     if (data[2] != this_unit_addr || point.bpidx == 0) return data[0] = 1, 1;
     if (command > 3) return data[0] = 2, 1;
     if (point.type > 1) return data[0] = 3, 1;
-    rlm_user who;
-    if (!Rlm_may("output override", rlm_action::output, 0, 0, &who)) return data[0] = RLM_REFUSED_ACCESS, 1;
+    if (!Rlm_may("output override", rlm_action::output, 0, 0, nullptr)) return data[0] = RLM_REFUSED_ACCESS, 1;
     // An override the point did not take is refused with its own reason, and not audited.
     const int32_t old_override = Db_getval(digi_override_status, BPINDEX, point.bpidx);
     if (Gl_putval(command >= 2 ? 2 : 0, digi_override_status, BPINDEX, point.bpidx) != AOK)
@@ -421,10 +414,7 @@ int Rlm_output_cmd(rlm_request& req)
         Gl_putval(old_override, digi_override_status, BPINDEX, point.bpidx);
         return data[0] = RLM_REFUSED_STORE, 1;
     }
-    char name[RLM_TAG_SIZE];
-    Rlm_point_tag(name, point.type, point.bpidx - 1);
-    static constexpr uint16_t texts[4] = {FPH_Rlm_auto, FPH_Rlm_auto, FPH_Manual_On, FPH_Manual_Off};
-    Audit_command(who.slot, who.account, FPH_P12, Trimmed(name), texts[command]);
+    // An output command makes no audit entry.
     return 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/dim_index.h"
 #include "Database/formats.h"
 #include "ids/field_phrases.h"
 #include "ids/phrase_lists.h"
@@ -56,7 +57,19 @@ uint16_t List_entry(int type, int position)
     return uint16_t(Db_getval(rlm_point_types[type].list_pnum, BPINDEX, position));
 }
 
-int Racks() { return std::clamp(int(Db_getval(refr_num_of_racks)), 0, MAX_RACKS); }
+// The slots of the site's racks in slot order: those that exist (a deleted rack keeps its slot
+// and its settings but is no rack of the site), at most refr_num_of_racks. Returns how many.
+int Existing_racks(int* racks)
+{
+    const int count = std::clamp(int(Db_getval(refr_num_of_racks)), 0, MAX_RACKS);
+    int n = 0;
+    while (n < count) {
+        const int slot = Dim_rack_slot(nullptr, n + 1);
+        if (slot == 0) break;
+        racks[n++] = slot;
+    }
+    return n;
+}
 
 // The suction groups of a rack in their order; returns how many.
 int Rack_suction_groups(int rack, int* sgs)
@@ -300,7 +313,10 @@ struct circuit_ref {
 // The n-th circuit (0-based) over the racks, their suction groups and circuits.
 bool Nth_circuit(int n, circuit_ref* c)
 {
-    for (int rack = 1; rack <= Racks(); ++rack) {
+    int racks[MAX_RACKS];
+    const int rack_count = Existing_racks(racks);
+    for (int r = 0; r < rack_count; ++r) {
+        const int rack = racks[r];
         int sgs[MAX_SUCTION_GROUPS];
         const int count = Rack_suction_groups(rack, sgs);
         for (int i = 0; i < count; ++i) {
@@ -318,7 +334,10 @@ bool Nth_circuit(int n, circuit_ref* c)
 int Circuit_count()
 {
     int total = 0;
-    for (int rack = 1; rack <= Racks(); ++rack) {
+    int racks[MAX_RACKS];
+    const int rack_count = Existing_racks(racks);
+    for (int r = 0; r < rack_count; ++r) {
+        const int rack = racks[r];
         int sgs[MAX_SUCTION_GROUPS];
         const int count = Rack_suction_groups(rack, sgs);
         for (int i = 0; i < count; ++i) total += Circuits_of(sgs[i]);
@@ -363,7 +382,10 @@ int Rlm_objects(rlm_request& req)
     char name[NAME_SIZE];
     if (page_no == 1) {
         page.add("ZZ00$All$ $");
-        for (int rack = 1; rack <= Racks(); ++rack) {
+        int racks[MAX_RACKS];
+        const int rack_count = Existing_racks(racks);
+        for (int r = 0; r < rack_count; ++r) {
+            const int rack = racks[r];
             page.add("RK%02d$Rack$Rack %s$", rack, Text_param(name, refr_racks_id, rack));
             int sgs[MAX_SUCTION_GROUPS];
             const int count = Rack_suction_groups(rack, sgs);
@@ -442,7 +464,10 @@ int Rlm_counts(rlm_request& req)
     out.add("%02d", int(Db_getval(refr_num_of_racks)));
     out.add("000000000000000000");
     char name[NAME_SIZE];
-    for (int rack = 1; rack <= Racks(); ++rack) {
+    int racks[MAX_RACKS];
+    const int rack_count = Existing_racks(racks);
+    for (int r = 0; r < rack_count; ++r) {
+        const int rack = racks[r];
         out.add("RK%02d$Rck$Rack %s$", rack, Text_param(name, refr_racks_id, rack));
         int sgs[MAX_SUCTION_GROUPS];
         const int count = Rack_suction_groups(rack, sgs);

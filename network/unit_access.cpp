@@ -15,6 +15,7 @@
 #include "Database/pdef.h"
 #include "kernel/message.h"
 #include "kernel/system.h"
+#include "kernel/ui_effects.h"
 #include "network/link_task.h"
 #include "network/param_changes.h"
 
@@ -132,6 +133,8 @@ void Serve_param_write(task_msg* msg)
         }
     }
     Msg_set_rc(msg, uint8_t(status));
+    // Another unit's write changed this controller's database: unsaved until SAVERAM.
+    if (status == AOK && !Is_gateway_mode()) ui_effects.database_changed();
     Flush_param_changes();
 }
 

@@ -124,7 +124,9 @@ void Stage_step(int stage, int flush_start, int flush_end)
             Test_shutdown(&t, prev, HR_SHUT_LIQ_LEVEL, have_level, level < Getf(rfhr_liq_lvl_sp),
                           level > Getf(rfhr_liq_lvl_sp_cutin));
         } else if (kind == LEVEL_SWITCH) {
-            Test_shutdown(&t, prev, HR_SHUT_LIQ_LEVEL, true, On(rfsu_liq_lvl_digi_inp), true);
+            // A switch without an address reads off: that is no reading, so the shutdown holds.
+            Test_shutdown(&t, prev, HR_SHUT_LIQ_LEVEL, Configured(rfsu_liq_lvl_digi_inp), On(rfsu_liq_lvl_digi_inp),
+                          true);
         }
     }
 

@@ -11,6 +11,7 @@
 struct task_msg;
 
 extern uint8_t init_message_count;
+inline constexpr uint8_t REFR_RUNNING = 2;  // init_message_count of a running task
 extern int32_t refrigeration_timer;
 
 // Installs Refr_task as the entry of REFR and returns the task to state 0 (a timer it created

@@ -34,12 +34,13 @@ sys.dont_write_bytecode = True  # nothing is written beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import headless_run  # noqa: E402
 
-# Written by every start whatever the image held: the finish of the database start-up, the
+# Written by every start whatever the image held: the finish of the database start-up (which
+# also ends every login: the level and who is logged in on each connection), the
 # formula conversion, the clock's daylight-saving flag, the connections of the user interface,
 # the device library check, and the display units, which the settings file holds ("PresFormat",
 # "TempFormat", "DateFormat", "TimeFormat" of "QRA47.INI"; the menus write both).
 RESTART_WRITES = {
-    'syst_uconn_info', 'syst_auth_level', 'syst_software_time', 'dbsy_upgrade_counter',
+    'syst_uconn_info', 'syst_auth_level', 'syst_auth_acct_level', 'syst_software_time', 'dbsy_upgrade_counter',
     'syst_38_cpu_type', 'syst_no_nodes', 'syst_file_err', 'octl_generic_devlist_date',
     'cal_formula_version', 'syst_dst_active', 'syst_uconn_vals', 'syst_mmiunits_pres',
     'syst_mmiunits_temp', 'syst_mmiunits_date', 'syst_mmiunits_time', 'alms_file_fail_stat',

@@ -35,7 +35,11 @@ block of a page must say its kind after the opening fence:
 After the kind, "copy=PATH" (repeatable) copies a file of the source tree into the data folder
 before the run. Besides the blocks, every relative link of a page must name an existing file,
 every `make TARGET` and source path quoted in backticks must exist, and the page of the LCD's
-keys (docs/lcd.md) must name every key name the script runner knows.
+keys (docs/lcd.md) must name every key name the script runner knows. Every page, the generated
+ones too, must be UTF-8; the `make test` row of docs/building.md states no number of tests
+(it goes stale with the next test); the settings page lists no setting the firmware reads afresh
+at each use as read at start; and no page speaks of two controllers where the recipe of
+`make site` (tools/site.sh) starts one.
 """
 import concurrent.futures
 import os
@@ -137,6 +141,9 @@ def run(win38, data, args, env, stdin):
 
 
 QUIET_SECONDS = 0.5
+# Every command answers with at least one line; a line is typed before the answer to the one
+# before it only when none came for this long (a busy machine can keep SAVERAM quiet for seconds).
+ANSWER_SECONDS = 20
 READY = "win38: running"
 LINE_SECONDS = 120
 
@@ -164,12 +171,15 @@ def typed_run(win38, data, args, env, typed):
     def settle(first):
         # The first line is typed once the program says it reads its console ("win38: running"),
         # as a person waits for it: a start slowed down by a busy machine can be quiet for a
-        # while before it is ready.
+        # while before it is ready. A later line waits for the answer to the line before it.
         end = time.monotonic() + LINE_SECONDS
         while time.monotonic() < end and process.poll() is None:
             with lock:
                 quiet = time.monotonic() - last[0]
-                started = any(s.startswith(READY) for s in shown) if first else bool(shown)
+                if first:
+                    started = any(s.startswith(READY) for s in shown)
+                else:
+                    started = bool(shown) and (not shown[-1].startswith("> ") or quiet >= ANSWER_SECONDS)
             if started and quiet >= QUIET_SECONDS:
                 return
             time.sleep(0.05)
@@ -498,6 +508,42 @@ def check_key_names(root):
             fail("docs/lcd.md", f"the key name {n} of the script runner is not described")
 
 
+def check_claims(root):
+    """Claims of the pages that the program's sources settle without a run."""
+    # Every page, the generated ones too, is UTF-8: a byte of another character set shows as
+    # a broken character in a browser.
+    for page in [root / "README.md"] + sorted((root / "docs").glob("*.md")):
+        try:
+            page.read_bytes().decode("utf-8")
+        except UnicodeDecodeError as e:
+            fail(str(page.relative_to(root)), f"not UTF-8 at byte {e.start}")
+    # A count of the tests goes stale with the next test: `make test` is described without one.
+    building = (root / "docs/building.md").read_text(encoding="utf-8")
+    for line in building.split("\n"):
+        if line.startswith("| `make test`") and re.search(r"\b\d+ tests\b", line):
+            fail("docs/building.md", "the `make test` row states a number of tests")
+    # Settings the firmware reads afresh at each use (through the shell's read_setting_int) are
+    # not among those the settings page says are read once at start.
+    afresh = set()
+    for src in root.glob("*/**/*.cpp"):
+        if "tests" in src.parts or src.parts[len(root.parts)] in ("win", "build"):
+            continue
+        afresh.update(re.findall(r'read_setting_int\("Win 38", "(\w+)"\)', src.read_text(encoding="utf-8", errors="replace")))
+    settings = (root / "docs/files_settings.md").read_text(encoding="utf-8")
+    for line in settings.split("\n"):
+        if "(read at start)" in line:
+            for name in sorted(afresh):
+                if f"`{name}`" in line:
+                    fail("docs/files_settings.md", f"`{name}` is read afresh at each use, not at start")
+    # Sites: the recipe and the pages agree on what `make site` starts.
+    site = (root / "tools/site.sh").read_text(encoding="utf-8")
+    controllers = len(re.findall(r"^controller \w+$", site, re.M))
+    for rel in ("README.md", "docs/sites.md", "docs/building.md"):
+        text = (root / rel).read_text(encoding="utf-8")
+        if controllers == 1 and re.search(r"two controllers|controllers in the background", text):
+            fail(rel, "speaks of two controllers where `make site` starts one")
+
+
 def pages(root, named):
     if named:
         return [root / p for p in named]
@@ -512,6 +558,7 @@ def main():
     targets = makefile_targets(root)
     if not sys.argv[4:]:
         check_key_names(root)
+        check_claims(root)
     n = 0
     ran = 0
     # The console sessions and scripts each run in a data folder of their own on the virtual

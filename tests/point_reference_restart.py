@@ -61,8 +61,12 @@ def main():
         failures.append(f'first run: read {got}, {made + due} expected')
     lines = first.splitlines()
     refusal = [line for line in lines if 'PIV (1803,1) = 3' in line]
-    if not refusal or not refusal[0].startswith('ERROR(VAL)') or 'belongs to rfsg_current_sctn_temp(1)' not in refusal[0]:
-        failures.append(f'first run: the point of another reference was not refused with its owner named: {refusal}')
+    # The refusal's line, then its note naming the owner of the point.
+    at = lines.index(refusal[0]) if refusal else -1
+    note = lines[at + 1] if 0 <= at < len(lines) - 1 else ''
+    if not refusal or not refusal[0].startswith('ERROR(VAL)') or 'belongs to rfsg_current_sctn_temp(1)' not in note:
+        failures.append(f'first run: the point of another reference was not refused with its owner named: '
+                        f'{refusal} {note!r}')
     for line in lines:
         if line.startswith('ERROR') and 'PIV (' in line and line not in refusal:
             failures.append(f'first run: a typed reference was refused: {line}')

@@ -18,7 +18,9 @@ first index the sensor) is raised for sensor 5: the first entry of a fresh ring,
     the value 0x0312; the controller holds 786 in alog_acknowledge of slot 1 (element 1);
   - the point's state is then 5 (active and acknowledged: 1 + 4), as the front end reads it
     with the information request 11 and the value request 4;
-  - the alarm cleared on the controller's console: the state is 0.
+  - the alarm cleared on the controller's console: the state is 0;
+  - racks A, B and C made on the console and rack B deleted: the object directory (20) lists the
+    racks that exist, A and C, each with its suction group.
 """
 
 import os
@@ -31,7 +33,7 @@ import sys
 import time
 
 WAIT = 30
-RLM_VALUES, RLM_ALARM_ACK, RLM_LOGIN, RLM_INFO = 4, 5, 9, 11
+RLM_VALUES, RLM_ALARM_ACK, RLM_LOGIN, RLM_INFO, RLM_OBJECTS = 4, 5, 9, 11, 20
 FRAME_CONNECT, FRAME_CONNECT_REPLY, FRAME_POKE, FRAME_POKE_REPLY = 1, 2, 3, 4
 CF_TEXT = 1
 RECORD = 528
@@ -242,6 +244,21 @@ def check(controller, listener, link, log_path):
     got = state()
     if got != 0:
         fail('state %d of a cleared alarm, 0 expected' % got)
+
+    # Racks A, B and C in slots 1 to 3, one suction group each; rack B deleted (its group count
+    # set to 0): the site has two racks, and the object directory's first page (20) lists racks
+    # A and C with their groups, not B.
+    for rack, name in ((1, 'A'), (2, 'B'), (3, 'C')):
+        console('PUTS 1009 %d = %s' % (rack, name))
+        console('PUTVAL 1010 %d = 1' % rack)
+    console('PUTVAL 1010 2 = 0')
+    until('GETVAL 1008', 'GEIV(1008) = 2')
+    page = bytes(ask(RLM_OBJECTS, [1, 0]))
+    text = page[2:].decode('latin-1')
+    if page[:2] != bytes([1, 0]) or not text.startswith('ZZ00$All$ $RK01$Rack$Rack A$RK01SG'):
+        fail('object page 1 reads %r' % text)
+    if 'RK03$Rack$Rack C$RK03SG' not in text or 'Rack B' in text or 'RK02' in text:
+        fail('object page 1 lists %r where racks A and C are due' % text)
 
 
 if __name__ == '__main__':

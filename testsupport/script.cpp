@@ -26,6 +26,7 @@
 #include "kernel/message.h"
 #include "kernel/shell.h"
 #include "kernel/task.h"
+#include "kernel/text_utils.h"
 #include "platform/loop.h"
 #include "testsupport/lcd_image.h"
 
@@ -34,7 +35,7 @@ namespace {
 constexpr int SETTLE_ROUNDS_MAX = 10000;          // a step whose events never stop is cut off
 constexpr int UNANSWERED_REPEAT_MAX = 3;
 constexpr int SELECT_KEYS_MAX = 64;               // Down or Up presses one select may take
-constexpr int KEY_UP = 23, KEY_DOWN = 25;
+constexpr int KEY_LEFT = 22, KEY_UP = 23, KEY_RIGHT = 24, KEY_DOWN = 25;
 
 struct key_name {
     const char* name;
@@ -82,19 +83,24 @@ Script_shell shell_hooks{};
 
 // A failing step's message: in the trace, and with windows also on the terminal, where the
 // trace does not go (it goes to the session window or the trace file, if anywhere).
+// A failed step's message. What it quotes (the script's texts, the LCD's rows) is UTF-8, while
+// the program's log takes the LCD character set and converts it to UTF-8 on its way out: the
+// message is turned into that character set first, so that "Español" reaches the terminal as
+// it stands instead of twice converted.
 __attribute__((format(printf, 1, 2))) void Script_error(const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    va_list copy;
-    va_copy(copy, ap);
-    VPcPrintf(fmt, ap);
+    char utf8[4096];
+    std::vsnprintf(utf8, sizeof utf8, fmt, ap);
+    va_end(ap);
+    std::string lcd(utf8);
+    lcd.resize(size_t(Utf8_to_lcd_in_place(lcd.data(), int(lcd.size()), int(lcd.size()))));
+    PcPrintf("%s", lcd.c_str());
     if (window_hooks.grab_client || window_hooks.menu) {
         std::fputs("win38: ", stderr);
-        std::vfprintf(stderr, fmt, copy);
+        std::fputs(utf8, stderr);
     }
-    va_end(copy);
-    va_end(ap);
 }
 
 const char* const border_names[] = {"left", "right", "top", "top-left", "top-right",
@@ -384,9 +390,36 @@ struct cursor_place {
 };
 cursor_place Cursor_place() { return {current_screen_id, page_num, current_location}; }
 
+bool Covers(const screen_field& f, int row, int col)
+{
+    return f.row == row && (col < 0 || (col >= f.column && col < f.column + f.width));
+}
+
+// The cursor stands on the row of `select row ROW COL` but not on the column: the line there
+// lies beside it (a menu's second column), where Down and Up do not lead. Right or Left, toward
+// the column, reaches it; a press that leaves the row is taken back.
+bool Step_across(const Script_step& s)
+{
+    constexpr int ACROSS_MAX = 4;
+    for (int i = 0; i < ACROSS_MAX; ++i) {
+        const screen_field& f = v_fld[current_location];
+        const int key = s.col >= f.column + f.width ? KEY_RIGHT : KEY_LEFT;
+        const cursor_place before = Cursor_place();
+        Post_key(key);
+        if (Cursor_place() == before) return false;
+        const screen_field& now = v_fld[current_location];
+        if (Covers(now, s.row, s.col)) return true;
+        if (now.row != s.row) {
+            Post_key(key == KEY_RIGHT ? KEY_LEFT : KEY_RIGHT);
+            return false;
+        }
+    }
+    return false;
+}
+
 // Presses Down, and where the cursor stops with no match Up, until the cursor's line holds the
-// text (or, for `select row`, stands on that row and covers that column); every line passed is
-// named in the error when none does.
+// text (or, for `select row`, stands on that row and covers that column, reached by Right or Left
+// from the row's first line); every line passed is named in the error when none does.
 bool Select_line(const Script_step& s)
 {
     std::string cells;
@@ -399,9 +432,9 @@ bool Select_line(const Script_step& s)
             return false;
         }
         const screen_field& f = v_fld[current_location];
-        const bool here = s.row >= 0 ? f.row == s.row && (s.col < 0 || (s.col >= f.column && s.col < f.column + f.width))
-                                     : cells.find(s.text) != std::string::npos;
+        const bool here = s.row >= 0 ? Covers(f, s.row, s.col) : cells.find(s.text) != std::string::npos;
         if (here) return true;
+        if (s.row >= 0 && s.col >= 0 && f.row == s.row && Step_across(s)) return true;
         const std::string line(Trim(cells));
         bool named = false;
         for (const std::string& l : passed) named = named || l == line;

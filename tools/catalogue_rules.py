@@ -62,7 +62,10 @@ chosen limit is widened to admit a stated default; only a stated limit may exclu
 Default: the marker of an empty slot where the alarm configuration reads one (a configuration
 entry free: 255; a countdown idle: 1000000; an alarm setting or per-point copy linked to no
 configuration entry: 0xFFFF), so that a fresh database links nothing that could raise an
-alarm; a schedule's type: Standard (10); a count that the configuration sets to 0 when its
+alarm; a schedule's type: Standard (10); the intervals of the I/O task's jobs (ticks of 100 ms, kept
+in tenths): 2 s for the jobs that stamp modules, nodes and received points as heard, 1 s for the
+evaluation of calculated points and the offline check, 5 s for the empty echelon job, so that a
+fresh database runs its I/O (0 would stop each job); a count that the configuration sets to 0 when its
 unit stops using what it counts (an air handler's zone sensors, whose entry runs from 1): 0, so
 that a start keeps that state rather than repairing it; otherwise 0, or the lowest value allowed
 when 0 is not.
@@ -337,9 +340,19 @@ ENTRY_LINKS = entry_links()
 # uses what they count.
 UNUSED_COUNTS = {'hvac_num_zone_sensors'}
 
+# The intervals of the I/O task's jobs in tenths of a tick of 100 ms (the task's timer runs every
+# 7 ticks): the modules, nodes and received points are stamped as heard every 2 s, calculated
+# points are evaluated and silent elements looked for every second.
+IO_JOB_INTERVALS = {'syst_input_node_interval': 200, 'syst_octl_msg_interval': 200,
+                    'syst_calc_point_interval': 100, 'syst_output_node_interval': 200,
+                    'syst_bcast_send_interval': 200, 'syst_chk_offline_interval': 100,
+                    'syst_alm_echelon_interval': 500}
+
 
 def choose_default(p):
     n = p['name']
+    if n in IO_JOB_INTERVALS:
+        return IO_JOB_INTERVALS[n], 'io-job'
     if n in IDLE_COUNTDOWNS:
         return 1000000, 'idle'
     if n == 'acfg_enable':

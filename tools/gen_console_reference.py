@@ -39,8 +39,8 @@ STEP_TEXTS = {
              "opens a screen by group and number or by its name in `Mmi/screen_numbers.tbl`, as a "
              "link opens it"),
     "select": ("select \"TEXT\", select row ROW [COL]",
-               "presses Down (or Up) until the cursor's line holds TEXT, or stands on row ROW (and "
-               "covers column COL)"),
+               "presses Down (or Up) until the cursor's line holds TEXT, or stands on row ROW (and, "
+               "by Right or Left along the row, on the line that covers column COL)"),
     "exit": ("exit", "File > Exit, with its exit warning (answered by `answer`)"),
     "quit": ("quit", "ends the run at once"),
 }
@@ -87,6 +87,13 @@ def help_texts(console):
         text = c_string(parts).replace("%d", "22")
         rows.append((UNITS[m.group(1)], text))
     return rows
+
+
+def help_notes(console):
+    m = re.search(r"const char\* const help_notes =\s*((?:" + STRING + r"\s*)+);", console)
+    if not m:
+        raise SystemExit("no help_notes in diag/console.cpp")
+    return c_string(re.findall(STRING, m.group(1))).strip("\n")
 
 
 def commands(console):
@@ -137,6 +144,7 @@ def main():
     console = (root / "diag/console.cpp").read_text(encoding="utf-8")
     program = (root / "win/program.cpp").read_text(encoding="utf-8")
     script = (root / "testsupport/script.cpp").read_text(encoding="utf-8")
+    link_commands = (root / "diag/link_commands.cpp").read_text(encoding="utf-8")
 
     helps = help_texts(console)
     cmds = commands(console)
@@ -153,12 +161,28 @@ def main():
         return text.split()[0]
     by_name = {}
     families = []
+    help_units = {}
     for unit, text in helps:
         word = first_word(text)
         if any(word == name for name, _ in cmds):
             by_name.setdefault(word, []).append(text)
+            help_units.setdefault(word, set()).add(unit)
         else:
             families.append((unit, text))
+
+    # A command the table takes on both units but whose usage belongs to one runs on that one
+    # only: on the other it answers with its refusal, quoted from the source that prints it.
+    def unit_cell(name, unit):
+        narrower = help_units.get(name, set()) - {"both"}
+        if unit != "both" or len(narrower) != 1:
+            return unit
+        only = narrower.pop()
+        other = "controller" if only == "gateway" else "gateway"
+        m = re.search(r'"(' + re.escape(name) + r' may only be run from [^"\\]*)', link_commands)
+        refusal = f' with "{m.group(1)}"' if m else ""
+        if "QRA 47" in refusal:
+            refusal += ", the QRA 47 being the gateway"
+        return f"{only} (a {other} refuses it{refusal})"
 
     out = []
     out.append("# Console and script reference\n")
@@ -179,14 +203,22 @@ def main():
     for unit, text in families:
         out.append(f"| {cell(first_word(text))} | {unit} | {cell(text)} |")
     out.append("")
+    notes = help_notes(console).split("\n")
+    out.append(f"`HELP` ends with these {notes[0].rstrip(':').lower()} on the values the `PUT` commands "
+               "take, which hold for every type letter:\n")
+    out.append("```\n" + "\n".join(notes[1:]) + "\n```\n")
     out.append("## Commands\n")
     out.append("\"unit\" says where a command exists: on a controller (mode 38), on a gateway "
                "(`47.a.b.L`), or on both; elsewhere it is an unknown command.\n")
+    out.append("The usage texts are the program's own, which name files and folders the way of the "
+               "controller's original Windows host: `.\\` is the data folder (`.\\pval.txt` is "
+               "`pval.txt` in it) and `..\\` the folder above it. A name typed here takes `/` or `\\` "
+               "alike.\n")
     out.append("| command | unit | usage |\n|---|---|---|")
     for name, unit in sorted(cmds, key=lambda c: c[0]):
         texts = by_name.get(name) or by_name.get("HELP" if name == "?" else "", [])
         usage = "<br>".join(cell(t) for t in texts) if texts else "(no HELP text)"
-        out.append(f"| {cell(name)} | {unit} | {usage} |")
+        out.append(f"| {cell(name)} | {unit_cell(name, unit)} | {usage} |")
     out.append("")
     out.append("## Script steps\n")
     out.append("A test script (`WIN38_SCRIPT=path`) holds one step a line; lines starting with `#` are "

@@ -20,6 +20,7 @@
 #include "Mmi/screen_files.h"
 #include "Mmi/screen_numbers.h"
 #include "Mmi/screens.h"
+#include "kernel/text_utils.h"
 #include "platform/files.h"
 #include "text/phrases.h"
 #include "tools/generated_output.h"
@@ -116,7 +117,12 @@ std::string Shown_text(uint16_t object, uint16_t gef)
 {
     std::string out;
     if (object != 0 && object < FIRST_VIF) {
-        out = "\"" + std::string(Get_phrase_lang(object, LANG_ENGLISH)) + "\" (" + Name(object) + ")";
+        // The phrase is in the LCD character set ("Espa\xf1ol"); the page is UTF-8.
+        char text[4 * 256] = {};
+        const int length = int(strnlen(Get_phrase_lang(object, LANG_ENGLISH), 255));
+        std::memcpy(text, Get_phrase_lang(object, LANG_ENGLISH), size_t(length));
+        const int written = Lcd_to_utf8_in_place(text, length, int(sizeof text) - 1);
+        out = "\"" + std::string(text, size_t(written)) + "\" (" + Name(object) + ")";
     } else if (object != 0) {
         out = Name(object);
     }

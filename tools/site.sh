@@ -1,17 +1,17 @@
 #!/bin/bash
-# A small site, as `make site` starts it: two controllers headless in the background and the
-# gateway of controller 0 (47.0.0.E, unit 100) on this terminal, all linked through the hub that
-# the first controller starts.
+# A small site, as `make site` starts it: a controller headless in the background (unit 0, the
+# one controller number of this edition) and its gateway 47.0.0.E (unit 100) on this terminal,
+# linked through the hub that the controller starts.
 #
 #   site.sh WIN38 FOLDER [GATEWAY ARGS...]
 #
-# The site lives in FOLDER: data folders c1, c2 and g, the controllers' logs c1.log and c2.log.
-# With WIN38_SITE set the site lives in FOLDER/$WIN38_SITE instead, and its instances use that
-# site's own link folder and hub, so several sites run side by side, each from its own terminal.
-# The gateway starts once both controllers have reached the hub (a controller that reaches none
-# says so on its log, and the site ends with that line). When the gateway ends (Ctrl-C,
-# QUIT, the end of its input) the controllers end with it; a controller that cannot start ends
-# the site with its log's last lines.
+# The site lives in FOLDER: data folders c1 (the controller) and g (the gateway), the
+# controller's log c1.log. With WIN38_SITE set the site lives in FOLDER/$WIN38_SITE instead, and
+# its instances use that site's own link folder and hub, so several sites run side by side, each
+# from its own terminal. The gateway starts once the controller has reached the hub (a
+# controller that reaches none says so on its log, and the site ends with that line). When the
+# gateway ends (Ctrl-C, QUIT, the end of its input) the controller ends with it; a controller
+# that cannot start ends the site with its log's last lines.
 set -u
 if [ $# -lt 2 ]; then
     echo "usage: site.sh WIN38 FOLDER [GATEWAY ARGS...]" >&2
@@ -30,14 +30,14 @@ if [ -n "$site" ]; then
         exit 2
     fi
     case $site in
-    c1 | c2 | g)
+    c1 | g)
         echo "ERROR: WIN38_SITE \"$site\" names a folder of the site without a name; choose another name" >&2
         exit 2
         ;;
     esac
     base=$base/$site
 fi
-mkdir -p "$base/c1" "$base/c2" "$base/g" || exit 2
+mkdir -p "$base/c1" "$base/g" || exit 2
 cd "$base" || exit 2
 
 pids=()
@@ -76,7 +76,6 @@ controller() { # name
 }
 
 controller c1
-controller c2
-echo "win38 site${site:+ $site}: controllers in $base/c1 and $base/c2 (logs c1.log and c2.log), the gateway here"
+echo "win38 site${site:+ $site}: the controller in $base/c1 (log c1.log), its gateway here"
 headless=${WIN38_HEADLESS:-$([ -n "${DISPLAY:-}" ] && echo 0 || echo 1)}
 (cd g && WIN38_HEADLESS=$headless exec "$win38" 47.0.0.E "$@")

@@ -76,10 +76,16 @@ int32_t Round_tenths(float value)
     return int32_t(v);
 }
 
+// Copies text into a field of size bytes. Each field is sized for what it holds (a typed value
+// within TYPED_MIN .. TYPED_MAX, a point's name and value as the simulator window shows them): a
+// longer text is cut to the field on purpose.
 void Copy_text(char* out, size_t size, const char* text)
 {
     if (!out || size == 0) return;
-    std::snprintf(out, size, "%s", text ? text : "");
+    const char* t = text ? text : "";
+    const size_t n = strnlen(t, size - 1);
+    std::memcpy(out, t, n);
+    out[n] = 0;
 }
 
 const char* Section(int kind) { return board_kinds[kind].section; }

@@ -39,6 +39,7 @@
 #include "history/heap_store.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
+#include "kernel/net_effects.h"
 #include "kernel/router.h"
 #include "kernel/text_utils.h"
 #include "kernel/shell.h"
@@ -768,6 +769,9 @@ void Program_shutdown()
     shut_down = true;
     // The samples taken since the last timed backup are kept: an orderly end backs up at once.
     Hist_backup_now();
+    // Changes still waiting for the partners (a value typed just before QUIT) go out before the
+    // end of the connection, instead of ending with the run.
+    net_effects.flush_param_changes();
     if (Is_gateway_mode()) Send_gateway_message(814, nullptr, 201, 200);
     else Send_partner_message(814, nullptr, 0xFFFF, 201, 200);
     Store_alternate_settings();

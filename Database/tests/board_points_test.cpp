@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Database/board_points.h"
+#include "Database/converters.h"
+#include "Database/pdef.h"
 #include "Database/db_trace.h"
 #include "hooks/bp_num_hook.h"
 #include "Database/point_tables.h"
@@ -42,6 +44,23 @@ struct decode_case {
     uint8_t node, module, point, wide;
     const char* text;
 };
+
+// The point tables are rebuilt from the parameters the point type table names: each of the
+// addressed types 0 to 16 names five defined parameters (numbers, tags, value, state, node index),
+// and the node index holds every node and channel the type can address; the boot tables name
+// defined parameters too. (The rebuild skips a type whose tables are missing rather than
+// indexing before the definitions.)
+TEST_F(BoardPoints, PointTypeTablesNameDefinedParameters)
+{
+    for (int type = 0; type <= 16; ++type) {
+        const point_type_def& pt = point_type_rec[type];
+        for (int k = 0; k < 5; ++k) EXPECT_GE(Db_pidx(pt.pnum[k]), 0) << pt.code << " table " << k;
+        const uint32_t entries = Pdef_element_count(Db_pidx(pt.pnum[4]));
+        EXPECT_GE(entries, uint32_t(pt.max) * (pt.channels == 0 ? 1u : pt.channels)) << pt.code;
+    }
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 4; ++k) EXPECT_GE(Db_pidx(db_boot_records[c][k]), 0) << c << " " << k;
+}
 
 TEST_F(BoardPoints, DecodesEveryFormWithItsText)
 {

@@ -128,9 +128,11 @@ TEST_F(DimIndex, ListItemsReachTheirSlotsThroughTheEngines)
     iPcMon = 1;
     Db_getb(&b, refr_refrigerant, DIMLIST_OVERRIDE, &list, 3);
     iPcMon = 0;
-    ASSERT_EQ(engine_test::log_lines.size(), 1u);
+    // The access line, then the note of why it failed.
+    ASSERT_EQ(engine_test::log_lines.size(), 2u);
     EXPECT_NE(engine_test::log_lines[0].find("GETB(1004,0) = 3"), std::string::npos)
         << engine_test::log_lines[0];
+    EXPECT_EQ(engine_test::log_lines[1], "    (an index lies outside the parameter's dimensions)\n");
 }
 
 TEST_F(DimIndex, OverriddenPointsKeepTheirValues)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "Database/converters.h"
@@ -242,10 +243,19 @@ TEST_F(ParamInfo, FailuresAreReportedAtLevelFifty)
     EXPECT_EQ(Line(), "");
     monitor_level = 50;
     Db_getb(&b, refr_refrigerant, 6);
-    EXPECT_EQ(Line(), "ERROR(DIM): " + Name("refr_refrigerant") + "GETB(1004,6) = 3(R22)\n");
+    // The reason follows the access line as a note of its own: the index outside its dimension,
+    // the limit a written value crossed.
+    EXPECT_EQ(Line(), "ERROR(DIM): " + Name("refr_refrigerant") +
+                          "GETB(1004,6) = 3(R22)\n    (index 1 (RK) is 6: refr_refrigerant takes RK 1 to 5)\n");
     const uint8_t v = 99;
     Db_putb(&v, refr_refrigerant, 1);
-    EXPECT_EQ(Line(), "ERROR(VAL): " + Name("refr_refrigerant") + "PUTB(1004,1) = 99(?)  (above its maximum 37; nothing written)\n");
+    EXPECT_EQ(Line(), "ERROR(VAL): " + Name("refr_refrigerant") +
+                          "PUTB(1004,1) = 99(?)\n    (above its maximum 37; nothing written)\n");
+    // A refusal without a limit crossed does not borrow the limit of the one before.
+    const float inf = std::numeric_limits<float>::infinity();
+    Db_putf(&inf, refr_refrigerant, 1);
+    EXPECT_EQ(Line(), "ERROR(VAL): " + Name("refr_refrigerant") +
+                          "PUTF(1004,1) = inf(?)\n    (the value lies outside the parameter's limits, or a rule of the equipment refuses it; nothing written)\n");
     Db_getb(&b, UNDEFINED_PNUM, 1);
     EXPECT_EQ(Line(), "ERROR(BAD_PNUM): GETB(1016..)\n");
 }
@@ -289,7 +299,8 @@ TEST_F(ParamInfo, BoardPointListsAndListings)
     const uint8_t found[3] = {2, 5, 9};
     Db_trace(0, DB_BYTE, Db_pidx(dbsy_digi_oi_bdpt_tag), AOK, OP_DB_GETBP, found,
              dbsy_digi_oi_bdpt_tag, slots, "SG01|SG02");
-    EXPECT_EQ(Line(), Name("dbsy_digi_oi_bdpt_tag") + "GEBP(OI, \"SG01|SG02\") = 5 9\n");
+    // The count of points found, then their indexes.
+    EXPECT_EQ(Line(), Name("dbsy_digi_oi_bdpt_tag") + "GEBP(OI, \"SG01|SG02\") = 2 5 9\n");
 }
 
 TEST_F(ParamInfo, ConsolePrintsOnlyWhatTheEngineDidNot)
@@ -336,9 +347,10 @@ TEST_F(ParamInfo, AccessCodesAndPasswordsAreMasked)
     EXPECT_EQ(all.find("27182"), std::string::npos) << all;
     EXPECT_EQ(all.find(" 7\n"), std::string::npos) << all;
     EXPECT_NE(all.find("ERROR(DIM): "), std::string::npos);
+    // Five access lines; the two failures each with the note of its reason.
     size_t lines = 0;
     for (char c : all) lines += c == '\n';
-    EXPECT_EQ(lines, 5u) << all;
+    EXPECT_EQ(lines, 7u) << all;
 }
 
 }  // namespace

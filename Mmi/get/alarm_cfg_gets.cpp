@@ -14,9 +14,11 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/dim_index.h"
 #include "Database/engine_types.h"
 #include "Database/formats.h"
 #include "Database/pnum.h"
+#include "Mmi/alarm_cfg_screens.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
 #include "Mmi/menus/callbacks.h"
@@ -42,11 +44,7 @@ constexpr int CLEARED_LIST = 255;
 constexpr int HVAC_UNITS = 45;  // air handlers a store may have
 constexpr int DESTINATIONS = 8;
 
-void Text_value(const char* text)
-{
-    line_value.kind = LINE_KIND_TEXT;
-    std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", text);
-}
+void Text_value(const char* text) { Set_line_value_text(text); }
 
 // A text whose length becomes the line's width (titles and menu items).
 void Sized_text_value(const char* text)
@@ -62,11 +60,13 @@ void Count_value(int32_t n)
     line_value.value = n;
 }
 
-// The row the served line stands for; 0 when it lies outside the built list.
+// The row the served line stands for (a detail line, item offset 0, the row under the cursor);
+// 0 when it lies outside the built list.
 int Cfg_row()
 {
     if (!global_v_fld) return 0;
-    const int r = List_item_of(global_v_fld->o);
+    const uint16_t o = global_v_fld->o;
+    const int r = o != 0 ? List_item_of(o) : Cursor_list_item();
     const int count = int(Db_getval(list_count));
     return r >= 1 && r <= count && r <= ALARM_LIST_ROWS ? r : 0;
 }
@@ -83,7 +83,15 @@ bool Counts_cycles(int type)
 
 }  // namespace
 
-void Get_alarm_cfg_enable() { Row_count_value(list_enable); }
+// The row's action; on the alarms of a circuit's case controllers, Off while the circuit has
+// none (its rows then configure nothing).
+void Get_alarm_cfg_enable()
+{
+    if (Shown_alarm_cfg_screen() == alarm_cfg_screen::qr52x_circuit &&
+        Db_getval(rf52_num_of_qrc521s_in_circ, DIMLIST, &cur_dim) == 0)
+        return Count_value(0);
+    Row_count_value(list_enable);
+}
 
 void Get_alarm_cfg_cycles()
 {
@@ -230,11 +238,13 @@ constexpr int PRESSURE_FORMAT = 17, TEMPERATURE_FORMAT = 18;
 
 int Line_o() { return global_v_fld ? int(global_v_fld->o) : 0; }
 
-// The paged row of the list; 0 outside the built list.
+// The paged row of the list (a detail line's, the row under the cursor); 0 outside the built
+// list.
 int Paged_row()
 {
     if (!global_v_fld) return 0;
-    const int r = int(global_v_fld->o) + Get_page_index() * flds_per_page;
+    const uint16_t o = global_v_fld->o;
+    const int r = o != 0 ? int(o) + Get_page_index() * flds_per_page : Cursor_list_item();
     return r >= 1 && r <= int(Db_getval(list_count)) && r <= ALARM_LIST_ROWS ? r : 0;
 }
 
@@ -311,13 +321,17 @@ void Get_compressor_name()
     Sized_text_value(name);
 }
 
-// A single-compressor group of the rack: its compressor's name, its suction pressure in column
-// 22 (right-aligned with its unit) and its control reference in the ten columns after it.
+// A single-compressor group of the chosen rack (the line's position among the rack's groups):
+// its compressor's name, its suction pressure in column 22 (right-aligned with its unit) and its
+// control reference in the ten columns after it. A position beyond the rack's groups is empty.
 void Get_single_compressor_status()
 {
     const int o = Line_o();
-    const int group = (page_num - 1) * flds_per_page + o;
-    if (o < 1 || group < 1) return Text_value("");
+    const int position = (page_num - 1) * flds_per_page + o;
+    if (o < 1 || position < 1) return Text_value("");
+    const int group = int(Dim_sg_slot(&cur_dim, position));
+    if (group < 1 || position > int(Db_getval(refr_num_of_sctn_grps_per_rack, int(cur_dim.index[DIM_RK]))))
+        return Text_value("");
     char name[LINE_VALUE_TEXT_SIZE] = "";
     const uint8_t bp = Db_checkbp(rfcp_outp, group, 1);
     if (bp) Db_gets(name, digi_name, BPINDEX, int(bp));
@@ -472,12 +486,15 @@ void Get_alarm_misc_cfg_screen_title()
     Sized_format("%s - %s", Get_phrase(FPH_Misc_Alarms), what);
 }
 
+// How many alarms point r of the point list (the line's, or for a detail line the point of the
+// line under the cursor) has configured in the list's point kind.
 void Get_alarm_misc_count()
 {
-    const int r = Paged_row();
+    const uint16_t o = global_v_fld ? global_v_fld->o : 0;
+    const int nth = o != 0 ? List_item_of(o) : Cursor_list_item();
     const int kind = int(Db_getval(list_nodetype, 1));
-    // Element 1 of the point list holds its count; point r is element r + 1.
-    const int bp = r && r < int(Db_getval(list_mmi_bp, 1)) + 1 ? Row_field(list_mmi_bp, r + 1) : 0;
+    // Element 1 of the point list holds its count; point n is element n + 1.
+    const int bp = nth >= 1 && nth <= int(Db_getval(list_mmi_bp, 1)) ? Row_field(list_mmi_bp, nth + 1) : 0;
     int32_t n = 0;
     if (bp > 0) {
         if (kind == 0 || kind == 1) n = Db_getval(digi_alarm_count, BPINDEX, bp);
@@ -523,12 +540,13 @@ void Get_alarm_misc_case_type()
     // board point.
     const bool nodes = Db_getval(list_nodetype, 1) == 4;
     const int node = nodes && o >= 1 && o <= ALARM_LIST_ROWS ? Row_field(list_bpindex, o) : 0;
-    int32_t type = 0;
-    if (node > 0) {
-        // A node that stands for no circuit has no model to show.
-        const int sg = int(Db_getval(boot_octl_dim1, BPINDEX, node));
-        const int circuit = int(Db_getval(boot_octl_dim2, BPINDEX, node));
-        if (sg > 0 && circuit > 0) type = Db_getval(rf52_type, sg, circuit);
+    const int sg = node > 0 ? int(Db_getval(boot_octl_dim1, BPINDEX, node)) : 0;
+    const int circuit = node > 0 ? int(Db_getval(boot_octl_dim2, BPINDEX, node)) : 0;
+    if (sg <= 0 || circuit <= 0) {
+        // No case controller of a circuit: no model to name, and no list item to show for it.
+        Text_value("");
+        if (global_v_fld) global_v_fld->type = FT_ST;
+        return;
     }
-    Count_value(type);
+    Count_value(Db_getval(rf52_type, sg, circuit));
 }

@@ -67,11 +67,7 @@ void Entry_text(char* out, const uint8_t* entry, int offset, int len)
     out[i] = 0;
 }
 
-void Text_value(const char* text)
-{
-    line_value.kind = LINE_KIND_TEXT;
-    std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", text);
-}
+void Text_value(const char* text) { Set_line_value_text(text); }
 
 // The texts of the transmission log's result codes by code; codes outside it show code 0.
 constexpr uint16_t RESULT_TEXTS[] = {FPH_Error, FPH_Attempt_to_connect};

@@ -17,8 +17,7 @@ namespace {
 void Text_value(const char* text)
 {
     Reset_line_value();
-    line_value.kind = LINE_KIND_TEXT;
-    std::strncpy(line_value.text, text, LINE_VALUE_TEXT_SIZE - 1);
+    Set_line_value_text(text);
 }
 
 }  // namespace

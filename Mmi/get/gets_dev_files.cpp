@@ -94,10 +94,10 @@ void File_time_text(uint32_t t)
     char date[DATE_TEXT_SIZE] = {};
     Format_date_time(date, &r, global_v_fld->width, Db_getval(syst_mmiunits_date),
                      Db_getval(syst_mmiunits_time));
-    std::snprintf(line_value.text, sizeof line_value.text, "%s", date);
+    Copy_line_value_text(date);
 }
 
-void Text(const char* s) { std::snprintf(line_value.text, sizeof line_value.text, "%s", s); }
+void Text(const char* s) { Copy_line_value_text(s); }
 
 // Integer r with the chosen name as text: the row of name in this side's listing, or 0 and
 // "None".

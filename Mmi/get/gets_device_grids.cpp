@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Database/board_points.h"
 #include "Database/converters.h"
@@ -39,6 +40,7 @@
 #include "kernel/router.h"
 #include "text/phrase_lists.h"
 #include "text/phrases.h"
+#include "kernel/text_utils.h"
 
 namespace {
 
@@ -239,11 +241,13 @@ void Fill_detail_grid_row(grid_rec* g, const device_slot& s, int slot, int node,
     Set_grid_row(g, j, 0, 1, uint16_t(j), 0, 0);
     Set_grid_cell(g, Entry_name(s, e), j, 0, 0, KIND_TEXT_CELL, 0, 0, 0);
     const int kind = Format_generic_value(node, slot - 1, e);
-    char text[TEXT], unit[TEXT];
-    std::snprintf(text, sizeof text, "%s", Skip_blanks(line_value.text));
+    char unit[TEXT];
     Generic_unit_text(unit, slot, e);
-    if (unit[0]) std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), " %s", unit);
-    text[GRID_TEXT_MAX] = 0;
+    std::string shown = Skip_blanks(line_value.text);
+    if (unit[0]) shown += std::string(" ") + unit;
+    // A cell shows GRID_TEXT_MAX characters: a longer value with its unit is cut there.
+    char text[GRID_TEXT_MAX + 1];
+    Copy_text(text, shown.c_str(), GRID_TEXT_MAX);
     bp_addr a{};
     Bp_from_bpidx(&a, TYPE_GENERIC_NODE, uint8_t(node));
     const int alarm = a.type != BP_INVALID && a.node != 0 ? Node_alarm_state(pnum, 0, 0, 0, a.number) : 0;
@@ -276,11 +280,7 @@ void Pack_name(char* out, size_t size, int sg)
     if (out[0] == 0) std::snprintf(out, size, "%s", Get_phrase(FPH_Controllers));
 }
 
-void Show_text(const char* t)
-{
-    line_value.kind = LINE_KIND_TEXT;
-    std::snprintf(line_value.text, sizeof line_value.text, "%s", t);
-}
+void Show_text(const char* t) { Set_line_value_text(t); }
 
 void Show_error_of(const char* what)
 {

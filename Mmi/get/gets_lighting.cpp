@@ -75,7 +75,7 @@ void Set_int(int32_t v)
     line_value.minimum = 0;
 }
 
-void Set_text(const char* s) { std::snprintf(line_value.text, sizeof line_value.text, "%s", s); }
+void Set_text(const char* s) { Copy_line_value_text(s); }
 
 // Item j of a list page: o on page page_num.
 int Page_item() { return (page_num - 1) * flds_per_page + int(global_v_fld->o); }

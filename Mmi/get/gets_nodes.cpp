@@ -57,7 +57,7 @@ constexpr int KIND_DEFROST_UNIT = 5;
 constexpr int REGULATOR_DEFROST = 4;
 constexpr int PANEL_SLOTS = 5;  // light panels and breaker panels each have five slots
 
-void Set_text(const char* s) { std::snprintf(line_value.text, sizeof line_value.text, "%s", s); }
+void Set_text(const char* s) { Copy_line_value_text(s); }
 
 void Set_int(int32_t v)
 {

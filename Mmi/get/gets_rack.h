@@ -20,3 +20,8 @@ bool Pattern_bit(uint16_t word, int bit);
 
 // True while the capacity pattern pages (seven steps a page, after the compressor pages) show.
 bool On_capacity_pattern_pages();
+
+// The selection of a single-compressor rack line: for item n (non-zero) the n-th existing rack
+// and that rack's first suction group (a rack of single compressors has its compressor in its
+// group's first place); always compressor 1. An item without a rack keeps rack and group.
+void Select_single_comp_rack(int item);

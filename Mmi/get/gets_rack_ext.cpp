@@ -4,6 +4,11 @@
 // error, the condenser's second-speed target, the water-cooled condenser's pump and the rack
 // selection lines of the configuration screens.
 //
+// The rack lines of the configuration screens, and the lines of the single-compressor racks,
+// show the n-th existing rack of the list without moving the menus' selection: the screens that
+// list racks also show the settings of the rack chosen (on the Rack Status Menu), which must not
+// follow whichever rack line was drawn last.
+//
 // Two members watch a state that changes which lines a screen shows (the heat-reclaim countdown,
 // the pump in its switching states); when the state comes or goes they ask the engine for one
 // more rebuild of the screen, and remember what they saw so that a redraw does not ask again.
@@ -18,6 +23,7 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/get/gets_generic.h"
+#include "Mmi/get/gets_rack.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -96,15 +102,12 @@ void Value_with_unit(float stored, int format)
                   Get_list_text(LIS_UNITS, Fmt_unit_select(format)));
 }
 
-// The rack that a configuration line shows (the line's offset on the page, counted among the
-// existing racks) becomes the selection; false when there is no such rack, the selection kept.
-bool Select_line_rack()
+// The rack that a configuration line shows: the line's offset on the page, counted among the
+// existing racks; 0 when there is no such rack.
+int Line_rack()
 {
     const int n = int(global_v_fld->o) + int(Get_page_index()) * RACKS_PER_PAGE;
-    const int32_t slot = Dim_rack_slot(&cur_dim, n);
-    if (slot == 0) return false;
-    cur_dim.index[DIM_RK] = slot;
-    return true;
+    return int(Dim_rack_slot(&cur_dim, n));
 }
 
 void Set_int(int32_t v)
@@ -115,6 +118,17 @@ void Set_int(int32_t v)
 }
 
 }  // namespace
+
+void Select_single_comp_rack(int item)
+{
+    const int32_t rack = item != 0 ? Dim_rack_slot(&cur_dim, item) : 0;
+    if (rack != 0) {
+        cur_dim.index[DIM_RK] = rack;
+        const int32_t group = Dim_sg_slot(&cur_dim, 1);
+        if (group != 0) cur_dim.index[DIM_SG] = group;
+    }
+    cur_dim.index[DIM_CP] = 1;
+}
 
 void Get_heat_reclaim_stat()
 {
@@ -133,13 +147,12 @@ void Get_heat_reclaim_min_off_timer()
 
 void Get_single_comp_fld()
 {
-    const int item = List_item_of(global_v_fld->o);
-    if (item != 0) {
-        cur_dim.index[DIM_RK] = item;
-        cur_dim.index[DIM_SG] = item;
-    }
-    cur_dim.index[DIM_CP] = 1;
+    // The line reads at its own rack, that rack's group and its first compressor; the menus'
+    // selection stays, so that the lines drawn after it keep theirs.
+    const dimension_list kept = cur_dim;
+    Select_single_comp_rack(List_item_of(global_v_fld->o));
     Get_mmi_fld_ignoring_override();
+    cur_dim = kept;
 }
 
 void Get_split_status()
@@ -299,21 +312,24 @@ void Get_WCC_pump_status()
 void Get_rack_id()
 {
     line_value.kind = LINE_KIND_TEXT;
-    if (!Select_line_rack()) return;
+    const int rack = Line_rack();
+    if (rack == 0) return;
     char id[8] = {};
-    Db_gets(id, refr_racks_id, Current_rack());
+    Db_gets(id, refr_racks_id, rack);
     Set_text(id);
     Print_line_value(global_v_fld->object);
 }
 
 void Get_condenser_config()
 {
-    if (!Select_line_rack()) return;
-    Set_int(Db_getval(rfcd_cond_style, Current_rack()) != 0 ? 1 : 0);
+    const int rack = Line_rack();
+    if (rack == 0) return;
+    Set_int(Db_getval(rfcd_cond_style, rack) != 0 ? 1 : 0);
 }
 
 void Get_number_of_sucts()
 {
-    if (!Select_line_rack()) return;
-    Set_int(Db_getval(refr_num_of_sctn_grps_per_rack, Current_rack()));
+    const int rack = Line_rack();
+    if (rack == 0) return;
+    Set_int(Db_getval(refr_num_of_sctn_grps_per_rack, rack));
 }

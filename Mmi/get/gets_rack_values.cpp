@@ -13,6 +13,7 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/formats.h"
+#include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/history.h"
 #include "Mmi/dispatch.h"
@@ -21,8 +22,11 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
+#include "control/analog_inputs.h"
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
+#include "refrigeration/compressor_status.h"
+#include "refrigeration/refr_task.h"
 #include "text/phrases.h"
 
 namespace {
@@ -42,11 +46,7 @@ int Line_o() { return int(global_v_fld->o); }
 int Current(int dim) { return int(cur_dim.index[dim]); }
 int32_t At_selection(uint16_t pnum) { return Db_getval(pnum, DIMLIST, &cur_dim); }
 
-void Text_value(const char* text)
-{
-    line_value.kind = LINE_KIND_TEXT;
-    std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", text);
-}
+void Text_value(const char* text) { Set_line_value_text(text); }
 
 void Float_value(float v, int32_t minimum)
 {
@@ -60,6 +60,14 @@ void Int_value(int32_t v)
     line_value.kind = LINE_KIND_INT;
     line_value.minimum = 0;
     line_value.value = v;
+}
+
+// True for a parameter of one element per board point (a point's value): a line shows it for
+// the point that the line's b refers to.
+bool Reads_through_reference(uint16_t pnum)
+{
+    const int i = Db_pidx(pnum);
+    return i >= 0 && pdef[i].obj_class == OBJ_BP_INDEXED;
 }
 
 // Whether a digital point reference of the selection (or at idx) is configured and reads on.
@@ -154,11 +162,15 @@ int Pattern_base_page() { return On_capacity_pattern_pages() ? At_selection(rfcp
 
 }  // namespace
 
+// "*" on the line of the running pattern. On the capacity pattern pages that is the step whose
+// number, compressor icons and capacity the line's rows show (the running index names that
+// step's pattern word); the four-a-page screens count their marker lines one ahead.
 void Get_pattern_index_marker()
 {
-    const int per_page = On_capacity_pattern_pages() ? STEPS_PER_PAGE : MARKERS_PER_PAGE;
-    const int pattern = Line_o() + (page_num - Pattern_base_page()) * per_page + 1;
-    Text_value(At_selection(refr_rack_pattern1_index) == pattern ? "*" : " ");
+    const bool steps = On_capacity_pattern_pages();
+    const int per_page = steps ? STEPS_PER_PAGE : MARKERS_PER_PAGE;
+    const int pattern = Line_o() + (page_num - Pattern_base_page()) * per_page + (steps ? 0 : 1);
+    Text_value(pattern >= 1 && At_selection(refr_rack_pattern1_index) == pattern ? "*" : " ");
 }
 
 // The line's own phrase printed with the number of the pattern it shows; nothing on a page
@@ -223,15 +235,47 @@ void Get_desuper_sensor_name()
 void Get_discharge_psi()
 {
     const int rack = Current(DIM_RK);
-    if (Db_getval(refr_two_stage_cntl_enabl, rack) == 0) return Get_mmi_fld();
+    float v = 0;
+    if (Db_getval(refr_two_stage_cntl_enabl, rack) == 0) {
+        // The line's own point; a rack without a discharge sensor shows 0, as the stages' reads
+        // below do, instead of reading a point that is not there on every draw.
+        const screen_field& f = *global_v_fld;
+        if (f.b != 0 && Reads_through_reference(f.pnum) && Db_checkbp(f.b, DIMLIST, &cur_dim) == 0)
+            return Float_value(0, LINE_MIN_SIGNED_FLOAT);
+        return Get_mmi_fld();
+    }
     const int g1 = int(Db_getval(refr_sctn_grp_index, rack, 1));
     const int g2 = int(Db_getval(refr_sctn_grp_index, rack, 2));
     const int low = Db_getval(rfsg_low_side, g1) != 0 ? g1 : g2;
     const int high = low == g1 ? g2 : g1;
-    float v = 0;
     if (Current(DIM_SG) == low) Db_cgetf(&v, anlg_current_value, rfsg_sctn_psi, high);
     else Db_cgetf(&v, anlg_current_value, rfcd_dsch_psi, rack);
     Float_value(Fmt_to_display(v, PRESSURE_FORMAT), LINE_MIN_SIGNED_FLOAT);
+}
+
+// What the selected suction group's control does, in the words of its status. A group whose
+// suction pressure sensor has no address cannot control (its compressors stay off) and says so
+// first; one whose sensor reads no value holds its capacity and names the failure; while the
+// refrigeration task does not run, the status is not being kept and the line says that.
+void Get_suction_group_status()
+{
+    static const uint16_t words[SCTN_STATUS_COUNT] = {
+        FPH_Maintaining_Capacity, FPH_Increasing_Capacity, FPH_Decreasing_Capacity,
+        FPH_Unloading_on_hi_disch, FPH_Shutdown_On_Error,  FPH_System_Pumpdown,
+        FPH_Charging_system,       FPH_System_Satisfied,   FPH_Start_Up,
+        FPH_Shutdown_Lo_Suct,      FPH_Shutdown_Hi_Disch,  FPH_Shutdown_On_Phase,
+        FPH_Shutdown_by_high_side, FPH_Shutdown_on_OI_Calc,
+    };
+    const int group = Current(DIM_SG);
+    const uint8_t sensor = Db_checkbp(rfsg_sctn_psi, group);
+    float psi = 0;
+    const int32_t status = Db_getval(rfsg_algo_sctn_status, group);
+    uint16_t word = 0;
+    if (sensor == 0) word = FPH_No_Suction_Sensor;
+    else if (init_message_count != REFR_RUNNING) word = FPH_Not_Running;
+    else if (!Analog_input_value(sensor, &psi)) word = FPH_Sensor_Fail;
+    else if (status >= 0 && status < SCTN_STATUS_COUNT) word = words[status];
+    Text_value(word != 0 ? Get_phrase(word) : "");
 }
 
 void Get_damper_status()

@@ -59,7 +59,7 @@ void Set_int(int32_t v)
     line_value.minimum = 0;
 }
 
-void Set_text(const char* s) { std::snprintf(line_value.text, sizeof line_value.text, "%s", s); }
+void Set_text(const char* s) { Copy_line_value_text(s); }
 
 // hours x 100 + minutes as minutes, keeping the sign of v.
 int Signed_minutes(int v)

@@ -67,11 +67,13 @@ void Read_line_param(const pdef_rec& d, bool convert, I... idx)
 int Listed_row(int r) { return r >= 1 && r <= int(Db_getval(list_count)) && r <= LIST_ROWS ? r : 0; }
 
 // The list row a line shows: o itself on a single-entry screen (no paging) and on the 52x
-// controller's miscellaneous alarms, else the paged row; 0 beyond the built list.
+// controller's miscellaneous alarms, else the paged row (a detail line's, item offset 0, the
+// row under the cursor); 0 beyond the built list.
 int List_row()
 {
     const uint16_t o = global_v_fld->o;
-    return Listed_row(Shown_alarm_cfg_screen() == alarm_cfg_screen::misc_52x ? int(o) : List_item_of(o));
+    if (Shown_alarm_cfg_screen() == alarm_cfg_screen::misc_52x) return Listed_row(int(o));
+    return Listed_row(o != 0 ? List_item_of(o) : Cursor_list_item());
 }
 
 // The row of a line that reads its element at the row's point directly: the one entry of the
@@ -97,11 +99,7 @@ void Int_value(int32_t v)
     line_value.value = v;
 }
 
-void Text_value(const char* text)
-{
-    line_value.kind = LINE_KIND_TEXT;
-    std::snprintf(line_value.text, LINE_VALUE_TEXT_SIZE, "%s", text);
-}
+void Text_value(const char* text) { Set_line_value_text(text); }
 
 // A time stamp (seconds) read by the line's own reader, shown with date/time code `code`.
 void Show_time(int code, bool host_local)

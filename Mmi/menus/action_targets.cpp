@@ -113,8 +113,12 @@ void Set_dim2_and_dimFN()
 void Set_rack()
 {
     const int32_t slot = Dim_rack_slot(&cur_dim, O() + int32_t(Get_page_index()) * 5);
+    // Another rack shows other lines (its settings decide which): the screen is built again.
+    if (Dim(DIM_RK) != slot) Raise_refresh_mode(REFRESH_CLEAR);
     Dim(DIM_RK) = slot;
     Db_putval(slot, list_dim1);
+    // The group lines of rack screens follow the rack chosen, never a group of the rack before.
+    Dim_keep_sg_on_rack(&cur_dim);
     const uint16_t shown = Shown();
     if (shown != 6138 && shown != 5688) return;
     // A pack rack has one suction group, in the slot of the rack's own number: select it

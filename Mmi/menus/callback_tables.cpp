@@ -1465,7 +1465,7 @@ const gef_func gef_table[COUNT_GEF] = {
     nullptr,  // 4989
     nullptr,  // 4990
     nullptr,  // 4991
-    nullptr,  // 4992
+    Get_suction_group_status,  // 4992
     Get_maint_hours,  // 4993
     nullptr,  // 4994
     nullptr,  // 4995

@@ -1455,6 +1455,7 @@ void Get_heat1_status();
 void Get_display_status();
 void Get_mac_address();
 void Get_mac_address_char();
+void Get_suction_group_status();
 void Get_maint_hours();
 void Get_generic_value();
 void Get_generic_value_units();

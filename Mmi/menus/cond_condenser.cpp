@@ -150,14 +150,13 @@ uint8_t Less_than_max_racks() { return Db_getval(refr_num_of_racks) < 5; }
 uint8_t Number_of_suction_groups_in_rack() { return Cond_list_line(Cond_value(refr_num_of_sctn_grps_per_rack), Cond_offset()); }
 uint8_t Lockout_comp_on_oil_fail() { return Cond_set(rfcp_lockout_on_oil_fail_enabl); }
 
-// The Bitzer list shows one line per compressor proved by a Bitzer module, over every
-// suction group, twelve to a page.
+// The Bitzer lines show one line per compressor of the current suction group while Bitzer
+// modules prove the group's compressors, twelve to a page: the modules of the group (of the
+// rack shown) that the lines read, never a count taken over other racks.
 uint8_t Number_of_bitzers()
 {
-    int32_t count = 0;
-    const int32_t groups = dim_table[DIM_SG].count;
-    for (int32_t g = 1; g <= groups; ++g)
-        if (Db_getval(rfcp_proof_type, g) == PROOF_BITZER) count += Db_getval(rfcp_num_of_comp, g);
+    const int32_t comps = Compressor_count();
+    const int32_t count = comps > 0 && Cond_is(rfcp_proof_type, PROOF_BITZER) ? comps : 0;
     return Cond_page_item(12) <= count;
 }
 

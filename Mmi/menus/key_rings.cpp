@@ -163,7 +163,10 @@ uint8_t Step_rack(uint8_t key)
     const std::vector<int32_t> racks = Existing_racks();
     for (size_t i = 0; i < racks.size(); ++i) {
         if (racks[i] != cur_dim.index[DIM_RK]) continue;
-        if (Is_step_key(key)) cur_dim.index[DIM_RK] = racks[Step_index(int(i), int(racks.size()), key)];
+        if (Is_step_key(key)) {
+            cur_dim.index[DIM_RK] = racks[Step_index(int(i), int(racks.size()), key)];
+            Dim_keep_sg_on_rack(&cur_dim);
+        }
         return 1;
     }
     return 0;

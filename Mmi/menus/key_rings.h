@@ -15,7 +15,8 @@ uint8_t Goto_screen(uint16_t scn);
 uint8_t Goto_screen_or_repost(uint16_t scn, uint8_t key);
 
 // Steppers for keys 13 and 14 (wrapping); other keys leave the selection. 0 when the current
-// element is not found (nothing changed), else 1.
+// element is not found (nothing changed), else 1. Step_rack also moves the suction group onto
+// the new rack (its first group) when the group was another rack's.
 uint8_t Step_rack(uint8_t key);
 uint8_t Step_suction_group(uint8_t key, bool packs_only);
 uint8_t Step_ahu(uint8_t key);

@@ -142,6 +142,11 @@ void Alarm_cfg_init()
         Set_per_page_to_8();
     else
         Set_per_page_to_5();
+    // A list that pages on to itself ends with the page of its last row. Alarm Configuration
+    // and the single rack's list page their configured alarms beside, and their rows end them.
+    const bool shared = current_screen_id == SCN_ALARM_CONFIGURATION || current_screen_id == SCN_RS_CNFG_ALRM_MENU;
+    if (screen_copy.next_page == current_screen_id && !shared)
+        Cut_next_page_at_end(int(flds_per_page), int(Db_getval(list_count)));
 }
 
 void Alarm_routing_init()

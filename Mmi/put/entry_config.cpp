@@ -127,12 +127,14 @@ void Init_JQV_Service()
     }
 }
 
-// The manual-defrost screen stays editable at every level when the site allows it.
+// The manual-defrost screen stays editable at every level when the site allows it, also for a
+// user who is not logged in: the setting exists for that user.
 void Check_allow_manual_defrost()
 {
     if (Db_getval(syst_allow_unauth_man_defr) == 0) return;
     screen_copy.attribute = SCREEN_GENERAL;
     screen_access_result = 0;
+    screen_open_to_all = true;
 }
 
 // The detector lines follow the circuit's own detector. A circuit watched by no detector (0) leaves

@@ -44,7 +44,7 @@ constexpr uint8_t NODE_POINT_TYPE = 16;
 constexpr uint16_t PACK_CATEGORY_BIT = 0x0002;
 constexpr int LIST_BYTES = 256;
 constexpr int32_t ADDRESS_TAKEN = 1000;  // above every node address
-constexpr int32_t COPY_NODES_PER_PAGE = 13;
+constexpr int32_t NODE_CHOICE_PER_PAGE = 13;  // the copy, initialise and upload lists
 constexpr int32_t RESCAN_NODES_PER_PAGE = 15;
 constexpr size_t MAX_COMPARED_BYTES = 100000;
 
@@ -67,6 +67,18 @@ bool Not_a_pack_device(int node)
     return slot && (slot->category & PACK_CATEGORY_BIT) == 0;
 }
 
+// Stores the nodes a node list keeps (element 0 the count) as the list its lines read, with
+// the same nodes in the second list (the rest of it cleared), the count and the page count. The
+// page-down key goes on to the last node and no further.
+void Store_node_choice(const uint8_t* list)
+{
+    Store_point_list(list);
+    for (int k = 0; k < LIST_ROWS; ++k) Db_putval(k <= list[0] ? list[k] : 0, list_mmi_bp2, k + 1);
+    Db_putval(list[0], list_count);
+    total_pages = Pages(list[0], NODE_CHOICE_PER_PAGE);
+    Cut_next_page_at_end(NODE_CHOICE_PER_PAGE, list[0]);
+}
+
 // The nodes offered for initialisation or upload: every generic-device node with an address
 // and a description slot; the selected node is pre-chosen when the list put asked for it.
 void Prepare_node_choice(uint16_t chosen, uint16_t type_n_count, uint8_t& check_flag)
@@ -75,6 +87,7 @@ void Prepare_node_choice(uint16_t chosen, uint16_t type_n_count, uint8_t& check_
         Gl_putval(0, chosen, BPINDEX, RANGE, 1, int(NODE_ROWS));
         Db_putval(0, list_dim1);
     }
+    ask_upload = 0;
     cur_dim.index[DIM_SECT] = 1;
     Set_per_page_to_13();
     Build_bdpt_list_by_name(NODE_POINT_TYPE, "", 0, false);
@@ -91,11 +104,7 @@ void Prepare_node_choice(uint16_t chosen, uint16_t type_n_count, uint8_t& check_
         if (check_flag && node == selected) Gl_putval(node, chosen, BPINDEX, int(list[0]));
     }
     Db_putval((Db_getval(type_n_count) & 0xFF) | (int32_t(list[0]) << 8), type_n_count);
-    Store_point_list(list);
-    // The second list holds the same nodes; the rest of it is cleared.
-    for (int k = 0; k < LIST_ROWS; ++k) Db_putval(k <= list[0] ? list[k] : 0, list_mmi_bp2, k + 1);
-    Db_putval(list[0], list_count);
-    total_pages = Pages(list[0], 13);
+    Store_node_choice(list);
     check_flag = 0;
 }
 
@@ -138,10 +147,7 @@ void Init_copy_node_list()
         if (!Stored_in_compared_param(uint8_t(node))) continue;
         list[++list[0]] = uint8_t(node);
     }
-    Store_point_list(list);
-    for (int k = 0; k < LIST_ROWS; ++k) Db_putval(k <= list[0] ? list[k] : 0, list_mmi_bp2, k + 1);
-    Db_putval(list[0], list_count);
-    total_pages = Pages(list[0], COPY_NODES_PER_PAGE);
+    Store_node_choice(list);
 }
 
 void Init_rscn_SNMP_node_list()

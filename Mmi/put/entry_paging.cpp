@@ -17,6 +17,7 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/get/gets_device_grids.h"
+#include "Mmi/get/gets_rack.h"
 #include "Mmi/grid.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/menus/callbacks.h"
@@ -513,7 +514,9 @@ void Set_cursor_via_pending_screen()
 
 void Init_single_comp_config()
 {
-    for (int d : {DIM_RK, DIM_SG, DIM_CT, DIM_CP}) cur_dim.index[d] = 1;
+    // The first rack of the list, its group and first compressor, and the group's first circuit.
+    Select_single_comp_rack(1);
+    cur_dim.index[DIM_CT] = 1;
     Set_per_page_to_10();
 }
 

@@ -148,6 +148,9 @@ void Init_JQV_case_list() { Build_case_list(5); }
 void Init_generic_list_for_evap()
 {
     Build_case_list(6);
+    // The case lines are those of the selected circuit, whereas the case list holds the generic
+    // cases of the whole rack: the pages end with the circuit's last case.
+    Cut_next_page_at_end(int(flds_per_page), Db_getval(rfgn_num_of_gn_in_circ, DIMLIST, &cur_dim));
     // The device descriptions the user may install on this circuit: evaporator devices that
     // are shown, multi-evaporator ones exactly when the circuit is one.
     const bool multi = Db_getval(rfgn_is_multi_evap, DIMLIST, &cur_dim) != 0;

@@ -27,6 +27,7 @@
 #include "kernel/message.h"
 #include "text/phrases.h"
 #include "ids/field_phrases.h"
+#include "kernel/text_utils.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ void Put_mmi_arr_fld()
     case LINE_KIND_TEXT: {
         char text[RECORD_BUF + 1] = {};
         const size_t keep = d.size > 0 ? d.size - 1u : 0u;
-        std::strncpy(text, line_value.text, keep < LINE_VALUE_TEXT_SIZE - 1 ? keep : LINE_VALUE_TEXT_SIZE - 1);
+        Copy_text(text, line_value.text, int(keep < LINE_VALUE_TEXT_SIZE - 1 ? keep : LINE_VALUE_TEXT_SIZE - 1));
         Field_put_text(text, record, &d);
         break;
     }

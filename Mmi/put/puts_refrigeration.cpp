@@ -20,6 +20,7 @@
 #include "Mmi/editor.h"
 #include "Mmi/history.h"
 #include "Mmi/evaporator_list.h"
+#include "Mmi/get/gets_rack.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/mmi_task.h"
 #include "Mmi/msg_line.h"
@@ -186,9 +187,7 @@ void Put_rf52_num_of_lite_scheds()
 void Put_single_comp_fld()
 {
     const screen_field& f = *global_v_fld;
-    const int element = List_item_of(f.o);
-    if (element != 0) Sel(DIM_RK) = Sel(DIM_SG) = element;
-    Sel(DIM_CP) = 1;
+    Select_single_comp_rack(List_item_of(f.o));
     if (f.pnum == 0) return;
     switch (line_value.kind & 0xFF00) {
     case LINE_KIND_TEXT: {
@@ -212,9 +211,7 @@ void Put_single_comp_fld()
 
 void Set_single_comp_num()
 {
-    const int element = List_item_of(global_v_fld->o);
-    Sel(DIM_RK) = Sel(DIM_SG) = element;
-    Sel(DIM_CP) = 1;
+    Select_single_comp_rack(List_item_of(global_v_fld->o));
     Sel(DIM_CT) = 1;
 }
 

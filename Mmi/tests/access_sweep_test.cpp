@@ -183,6 +183,34 @@ TEST_F(AccessSweep, KeyFunctionsChangeOnlyTheView)
     EXPECT_GT(screens, 50);
 }
 
+// "Allow unauthorised manual defrost" opens Circuit Manual Defrost to every user, one who is not
+// logged in included: its manual-defrost line runs for him while the setting is on and is
+// refused while it is off. The setting opens no other screen: Rack Configuration's changing lines
+// stay refused to him.
+TEST_F(AccessSweep, TheManualDefrostScreenAsksItsOwnRuleForAUserNotLoggedIn)
+{
+    for (const int32_t allow : {0, 1}) {
+        SCOPED_TRACE(allow);
+        ASSERT_EQ(Db_putval(allow, syst_allow_unauth_man_defr), AOK);
+        ASSERT_TRUE(Show({SCN_CKT_MAN_DEFROST, 0}, LOGGED_OUT));
+        int lines = 0;
+        for (int i = 0; i < int(screen_copy.field_count); ++i) {
+            if (v_fld[i].pnum != rfct_manual_defr_state || v_fld[i].puf == 0) continue;
+            EXPECT_EQ(Put_refusal(v_fld[i].puf, v_fld[i]), allow ? 0 : MPH_Access_Denied_Improper_auth);
+            ++lines;
+        }
+        EXPECT_EQ(lines, 1);
+        ASSERT_TRUE(Show({SCN_09_0101, 0}, LOGGED_OUT));
+        int changing = 0;
+        for (int i = 0; i < int(screen_copy.field_count); ++i) {
+            if (v_fld[i].puf == 0 || Put_reach(v_fld[i].puf, v_fld[i].pnum) != put_reach::changes) continue;
+            EXPECT_EQ(Put_refusal(v_fld[i].puf, v_fld[i]), MPH_Access_Denied_Improper_auth) << "line " << i;
+            ++changing;
+        }
+        EXPECT_GT(changing, 0);
+    }
+}
+
 }  // namespace
 
 }  // namespace access_sweep_test_file

@@ -42,6 +42,31 @@ TEST_F(Action_targets, RackListTakesTheSlotOfTheNthExistingRack)
     }
 }
 
+// A rack line chosen keeps the suction group on that rack (its first group, unless the group is
+// already one of its own), and a change of rack builds the screen again: the lines that show
+// depend on the rack.
+TEST_F(Action_targets, RackLineBringsTheRacksGroup)
+{
+    Racks({1, 3});
+    Put_at(refr_sctn_grp_index, 1, 1, 1);
+    Put_at(refr_sctn_grp_index, 4, 3, 1);
+    Put_at(refr_sctn_grp_index, 2, 3, 2);
+    struct row { int32_t rack_before, sg_before; uint16_t o; int32_t sg; bool rebuilt; } rows[] = {
+        {1, 1, 2, 4, true}, {1, 2, 2, 2, true}, {3, 2, 1, 1, true}, {3, 4, 2, 4, false},
+    };
+    for (const row& r : rows) {
+        cur_dim.index[DIM_RK] = r.rack_before;
+        cur_dim.index[DIM_SG] = r.sg_before;
+        refresh_mode = REFRESH_NONE;
+        page_num = 1;
+        line.o = r.o;
+        Set_rack();
+        EXPECT_EQ(cur_dim.index[DIM_SG], r.sg) << r.rack_before << "/" << r.sg_before << " line " << r.o;
+        EXPECT_EQ(refresh_mode == REFRESH_CLEAR, r.rebuilt) << r.rack_before << " line " << r.o;
+    }
+    refresh_mode = REFRESH_NONE;
+}
+
 // On the pack configuration and suction optimisation menus a rack line also selects the
 // rack's pack controller and the suction group in the rack's own slot; the optimisation line
 // leads nowhere unless that group floats its suction.

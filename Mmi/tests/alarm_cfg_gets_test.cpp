@@ -11,11 +11,13 @@
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "Mmi/value_format.h"
 #include "alarms/alarm_config.h"
 #include "ids/phrase_lists.h"
 #include "alarms/notification.h"
+#include "ids/screens.h"
 #include "kernel/system.h"
 #include "text/phrase_lists.h"
 
@@ -31,6 +33,31 @@ constexpr int CYCLES_TYPE = 25;  // compressor short cycling: counts within a ti
 
 struct row_rec {
     int type, level, enable, cycles, unit, count, tenths;
+};
+
+// The cursor of the shown screen on a line of item offset o, for as long as the object lives.
+class Cursor_on_line {
+public:
+    Cursor_on_line() : saved_location(current_location), saved_field(v_fld[1])
+    {
+        screen_copy.field_count = 2;
+        current_location = 1;
+    }
+    ~Cursor_on_line()
+    {
+        v_fld[1] = saved_field;
+        current_location = saved_location;
+        screen_copy = {};
+    }
+    void Offset(uint16_t o)
+    {
+        v_fld[1] = screen_field_default;
+        v_fld[1].o = o;
+    }
+
+private:
+    uint8_t saved_location;
+    screen_field saved_field;
 };
 
 class AlarmCfgGets : public Conditions_fixture {
@@ -223,13 +250,65 @@ TEST_F(AlarmCfgGets, MiscCaseTypeReadsTheCircuitOfTheLinesNode)
     struct {
         int kind, node;
         int expected;
-    } cases[] = {{4, 3, 1}, {4, 5, 0}, {2, 3, 0}};  // a sensor's board point 3 names no node
+        const char* text;  // a list without a controller's model shows none
+    } cases[] = {{4, 3, 1, nullptr}, {4, 5, 0, ""}, {2, 3, 0, ""}};  // a sensor's board point 3 names no node
     for (const auto& c : cases) {
         ASSERT_EQ(Db_putval(c.kind, list_nodetype, 1), AOK);
         ASSERT_EQ(Db_putval(c.node, list_bpindex, 2), AOK);
         At(2);
+        line.type = FT_LI;
         Serve(Get_alarm_misc_case_type);
-        EXPECT_EQ(line_value.value, c.expected) << c.kind << " " << c.node;
+        if (c.text) {
+            EXPECT_STREQ(line_value.text, c.text) << c.kind << " " << c.node;
+            EXPECT_EQ(line.type, FT_ST) << c.kind << " " << c.node;
+        } else {
+            EXPECT_EQ(line_value.value, c.expected) << c.kind << " " << c.node;
+            EXPECT_EQ(line.type, FT_LI);
+        }
+    }
+}
+
+// The alarms of a circuit's case controllers show the action Off while the selected circuit
+// (suction group 2, circuit 3) has no controller, whatever the row holds; on another screen, and
+// with a controller, the row's action.
+TEST_F(AlarmCfgGets, CaseControllerAlarmsOfACircuitWithoutControllerAreOff)
+{
+    const uint16_t saved_screen = current_screen_id;
+    cur_dim.index[DIM_SG] = 2;
+    cur_dim.index[DIM_CT] = 3;
+    const struct {
+        uint16_t screen;
+        int controllers;
+        int32_t expected;
+    } cases[] = {{SCN_ALARM_CFG_QR52X, 0, 0}, {SCN_ALARM_CFG_QR52X, 2, 1}, {SCN_ALARM_CONFIGURATION, 0, 1}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.controllers, rf52_num_of_qrc521s_in_circ, 2, 3), AOK);
+        current_screen_id = c.screen;
+        At(1);
+        Serve(Get_alarm_cfg_enable);
+        EXPECT_EQ(line_value.value, c.expected) << c.screen << " with " << c.controllers << " controllers";
+    }
+    current_screen_id = saved_screen;
+}
+
+// A detail line below a list (item offset 0) shows the row the cursor stands on, on the page
+// shown; with the cursor on no row (a line of offset 0) it shows none. Page 2 of two rows a
+// page: the cursor on the first row shows row 3, on the second row 4.
+TEST_F(AlarmCfgGets, DetailLinesFollowTheRowUnderTheCursor)
+{
+    Cursor_on_line cursor;
+    const struct {
+        uint16_t cursor_o;
+        int32_t count;
+        const char* type;
+    } cases[] = {{1, 10, "Hi CO2"}, {2, 5, "Hi Analog Value"}, {0, 0, ""}};
+    for (const auto& c : cases) {
+        cursor.Offset(c.cursor_o);
+        At(0, 2, 2);
+        Serve(Get_alarm_cfg_time_count);
+        EXPECT_EQ(line_value.value, c.count) << "cursor on row " << c.cursor_o;
+        Serve(Get_alarm_cfg_type_str);
+        EXPECT_EQ(std::string(line_value.text).substr(0, std::strlen(c.type)), c.type) << "cursor on row " << c.cursor_o;
     }
 }
 
@@ -283,19 +362,38 @@ TEST_F(AlarmCfgGets, MiscPointTitleOfANetworkDevice)
     EXPECT_EQ(line.column, 0);
 }
 
-// A rack of single compressors lists one group a line: the suction pressure ends at column 22
-// and the control reference fills the ten columns after it, each with the pressure unit.
+// The chosen rack's groups, one a line: rack 2 holds groups 4, 5 and 2 in this order (a fourth
+// place, past its count, names group 1), rack 1 holds group 1. The suction pressure ends at
+// column 22 and the control reference fills the ten columns after it, each with the pressure
+// unit; a position past the rack's groups is empty.
 TEST_F(AlarmCfgGets, SingleCompressorLineOfTheGroupOnItsPage)
 {
-    const float reference = 25.0f;
-    ASSERT_EQ(Db_putf(&reference, rfsg_algo_reference, 3), AOK);
+    const int groups[] = {4, 5, 2};
+    ASSERT_EQ(Db_putval(3, refr_num_of_sctn_grps_per_rack, 2), AOK);
+    for (int k = 1; k <= 3; ++k) ASSERT_EQ(Db_putval(groups[k - 1], refr_sctn_grp_index, 2, k), AOK);
+    ASSERT_EQ(Db_putval(1, refr_sctn_grp_index, 2, 4), AOK);  // a place past the rack's count
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_putval(1, refr_sctn_grp_index, 1, 1), AOK);
+    const float first = 33.0f, reference = 25.0f, third = 40.0f;
+    ASSERT_EQ(Db_putf(&first, rfsg_algo_reference, 1), AOK);
+    ASSERT_EQ(Db_putf(&reference, rfsg_algo_reference, 2), AOK);
+    ASSERT_EQ(Db_putf(&third, rfsg_algo_reference, 3), AOK);  // the group a line number 3 would name
     const std::string u = Get_list_text(LIS_UNITS, Fmt_unit_select(17));
     ASSERT_FALSE(u.empty());
-    At(1, 2, 2);  // page 2 of two groups a page, first line: group 3
+    cur_dim.index[DIM_RK] = 2;
+    cur_dim.index[DIM_SG] = 1;  // another rack's group: the lines do not follow it
+    At(1, 2, 2);  // page 2 of two groups a page, first line: the rack's third group, 2
     Serve(Get_single_compressor_status);
     // No compressor name and no pressure reading: 22 - 3 blanks, "0.0", then 10 - 4 - |u|.
     const std::string expected = std::string(19, ' ') + "0.0" + u + std::string(6 - u.size(), ' ') + "25.0" + u;
     EXPECT_EQ(std::string(line_value.text), expected);
+    At(2, 2, 2);  // a fourth group the rack does not have
+    Serve(Get_single_compressor_status);
+    EXPECT_EQ(std::string(line_value.text), "");
+    cur_dim.index[DIM_RK] = 1;
+    At(1, 1, 2);
+    Serve(Get_single_compressor_status);
+    EXPECT_NE(std::string(line_value.text).find("33.0"), std::string::npos) << line_value.text;
 }
 
 TEST_F(AlarmCfgGets, MiscCountReadsThePointOfTheRow)
@@ -312,6 +410,14 @@ TEST_F(AlarmCfgGets, MiscCountReadsThePointOfTheRow)
         At(uint16_t(r));
         Serve(Get_alarm_misc_count);
         EXPECT_EQ(line_value.value, expected[r - 1]) << "row " << r;
+    }
+    // A detail line (offset 0) counts the point of the line the cursor stands on.
+    Cursor_on_line cursor;
+    for (int r = 1; r <= 3; ++r) {
+        cursor.Offset(uint16_t(r));
+        At(0);
+        Serve(Get_alarm_misc_count);
+        EXPECT_EQ(line_value.value, expected[r - 1]) << "cursor on row " << r;
     }
 }
 

@@ -97,7 +97,7 @@ const condition_case rack_cases[] = {
     {C(Less_than_max_racks), 0, {{refr_num_of_racks, 5}}, false, true},
     {C(Number_of_suction_groups_in_rack), 1, {{refr_num_of_sctn_grps_per_rack, 1}}, true, false},
     {C(Lockout_comp_on_oil_fail), 0, {{rfcp_lockout_on_oil_fail_enabl, 0}}, false, true},
-    {C(Number_of_bitzers), 2, {{rfcp_proof_type, 3, 2}, {rfcp_num_of_comp, 2, 2}}, true, false},
+    {C(Number_of_bitzers), 2, {{rfcp_proof_type, 3}, {rfcp_num_of_comp, 2}}, true, false},
     {C(Number_of_single_comps), 1, {{refr_num_of_racks, 1}}, true, false},
     {C(Digi_Night_setback), 0, {{rfsg_night_setbk_enabl, 1}, {rfsg_night_setbk_digi_enabl, 1}}, true, false},
     {C(Two_stage_control_disabled), 0, {{refr_two_stage_cntl_enabl, 1}}, false, true},
@@ -191,6 +191,24 @@ const condition_case site_cases[] = {
 
 TEST_F(ConditionContract, CircuitMembers) { Check_table(circuit_cases); }
 TEST_F(ConditionContract, RackMembers) { Check_table(rack_cases); }
+
+// The Bitzer lines are those of the current suction group: modules proving the compressors of
+// another group (another rack's) show none.
+TEST_F(ConditionContract, BitzerLinesAreTheCurrentGroups)
+{
+    Fresh_database();
+    ASSERT_EQ(Db_putval(3, rfcp_proof_type, 2), AOK);
+    ASSERT_EQ(Db_putval(4, rfcp_num_of_comp, 2), AOK);
+    ASSERT_EQ(Db_putval(2, rfcp_num_of_comp, 1), AOK);
+    cur_dim.index[DIM_SG] = 1;
+    At(1);
+    EXPECT_FALSE(Number_of_bitzers());
+    cur_dim.index[DIM_SG] = 2;
+    At(4);
+    EXPECT_TRUE(Number_of_bitzers());
+    At(5);
+    EXPECT_FALSE(Number_of_bitzers());
+}
 TEST_F(ConditionContract, CondenserMembers) { Check_table(condenser_cases); }
 TEST_F(ConditionContract, LeakHvacAndLightingMembers) { Check_table(site_cases); }
 

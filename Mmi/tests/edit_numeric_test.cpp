@@ -276,11 +276,12 @@ struct dt_case {
 const dt_case dt_cases[] = {
     {"typed_24h", 1, 7, 800, "text 2359\n", "23:59", 2359},
     // A digit its position cannot hold ends the typing: the entry shows what was taken before
-    // it, and Enter keeps the stored time (no time made of the digits that fitted).
-    {"hour_units_after_2_refused", 1, 7, 0, "text 24\n", "20:00", 0},
-    {"minute_tens_above_5_refused", 1, 7, 800, "text 11759\n", "11:00", 800},
-    {"twelve_hour_after_1_refused", 0, 8, 830, "text 1860\n", "18:30 AM", 830},
-    {"after_refusal_fixed_by_nothing", 0, 8, 830, "text 18\nkey Left\ntext 0\n", "18:30 AM", 830},
+    // it and leaves the refused digit's place empty, and Enter keeps the stored time (no time
+    // made of the digits that fitted).
+    {"hour_units_after_2_refused", 1, 7, 0, "text 24\n", "2_:00", 0},
+    {"minute_tens_above_5_refused", 1, 7, 800, "text 11759\n", "11:_0", 800},
+    {"twelve_hour_after_1_refused", 0, 8, 830, "text 1860\n", "1_:30 AM", 830},
+    {"after_refusal_fixed_by_nothing", 0, 8, 830, "text 18\nkey Left\ntext 0\n", "1_:30 AM", 830},
     // Up wraps the hour tens to 2: 28:00 is no time of day and is not stored.
     {"up_wraps_to_no_time", 1, 7, 800, "key +/-\nkey Up\n", "28:00", 800},
     {"pm_by_the_letter", 0, 8, 830, "text 0630\nkey Down\n", "06:30 PM", 1830},
@@ -368,19 +369,22 @@ TEST_F(EditNumericTest, AnImpossibleDateIsRefusedAndTheDateKept)
 // what it would have broken; one that no entry can begin with opens no edit.
 TEST_F(EditNumericTest, ARefusedDigitSaysWhyAtOnce)
 {
+    // The refused digit's position is left empty: the old digit there (the 8 of 08:30) would
+    // read as the one typed.
     struct row {
         int h24;
         uint8_t width;
         const char* keys;
         const char* message;
         bool open;
+        const char* shown;  // what the line shows while the edit is open
     } rows[] = {
-        {0, 8, "text 18\n", "Invalid: not a time of day", true},
-        {0, 8, "text 2\n", "Invalid: not a time of day", false},
-        {1, 7, "text 3\n", "Invalid: not a time of day", false},
-        {1, 7, "text 1\n", "", true},
-        {1, 17, "text 13\n", "Invalid: not a date", true},
-        {1, 17, "text 2\n", "Invalid: not a date", false},
+        {0, 8, "text 18\n", "Invalid: not a time of day", true, "1_:30 AM"},
+        {0, 8, "text 2\n", "Invalid: not a time of day", false, ""},
+        {1, 7, "text 3\n", "Invalid: not a time of day", false, ""},
+        {1, 7, "text 1\n", "", true, "18:30"},
+        {1, 17, "text 13\n", "Invalid: not a date", true, "1_/"},
+        {1, 17, "text 2\n", "Invalid: not a date", false, ""},
     };
     Db_putval(0, syst_mmiunits_date);
     for (const row& r : rows) {
@@ -391,6 +395,9 @@ TEST_F(EditNumericTest, ARefusedDigitSaysWhyAtOnce)
         ASSERT_EQ(Run(std::string(r.keys) + "advance 1\n"), 0);
         EXPECT_STREQ(msg_line.text, r.message) << r.keys << " width " << int(r.width);
         EXPECT_EQ(edit_mode == EDIT_OPEN, r.open) << r.keys << " width " << int(r.width);
+        if (r.open) {
+            EXPECT_EQ(Shown(r.width).substr(0, std::strlen(r.shown)), r.shown) << r.keys;
+        }
         ASSERT_EQ(Run("key Esc\nadvance 1\n"), 0);
     }
 }

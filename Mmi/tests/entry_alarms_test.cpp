@@ -1,9 +1,12 @@
 // Entry functions of the alarm screens: page sizes and the log refresh, the log of one
 // networked device (active and cleared views, newest first), the routing lists, the
 // evaporator list of a rack by circuit type, the alarm lists of a circuit's controllers, the
-// network log request by operating mode and the reset of the list parameters.
+// network log request by operating mode and the reset of the list parameters; Active Alarms
+// walked with its keys.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "Database/board_points.h"
@@ -11,12 +14,16 @@
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
+#include "Mmi/dispatch.h"
+#include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
+#include "Mmi/painter.h"
 #include "Mmi/put/entry_alarms.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
 #include "Mmi/value_format.h"
+#include "alarms/alarm_types.h"
 #include "ids/screens.h"
 #include "kernel/system.h"
 #include "network/nodes/node_requests.h"
@@ -272,6 +279,254 @@ TEST_F(AlarmEntry, DeviceLogLinesShowAndChooseTheirOwnSlots)
     ASSERT_EQ(Run("key Down\nkey Down\nkey Enter\nadvance 1\nselect \"Alarm Log\"\nkey Enter\nadvance 1\n"), 0);
     EXPECT_EQ(current_screen_id, SCN_ALARM_LOG_DETAIL);
     EXPECT_EQ(Db_getval(alog_alarm_detail), 3);
+}
+
+}  // namespace
+
+// Active Alarms driven by its keys: every active alarm of the log is reached by the page keys,
+// four a page, newest first, whatever the ring's cursor and its cleared entries; Enter on a row
+// chooses that alarm for Active Alarm Details, and Down from a page's last alarm goes on to that
+// line; the list is drawn again while it is shown; previous and next ask no login.
+namespace {
+
+constexpr int SLOTS = 100;
+constexpr int IO_COMM_ERROR = 69;  // a system alarm: no configuration entry filters it out
+constexpr int SYSTEM_CLASS = 12;
+constexpr int SI_BOARD_KIND = 3;   // first argument: the board kind plus one
+constexpr int ROWS[] = {4, 7, 10, 13};
+constexpr int DETAILS_ROW = 17;
+constexpr int LOGGED_OUT = 7;
+
+// One alarm of the ring: an I/O communication failure of sensor board `board` (the address
+// column of its line), active or cleared.
+struct entry {
+    int board;
+    bool active;
+};
+
+class ActiveAlarms : public ui_test::Ui_task_fixture {
+protected:
+    // Writes the entries into the ring, oldest first, the newest ending just before `cursor`.
+    static void Ring(const std::vector<entry>& entries, int cursor)
+    {
+        Db_putval(0, uwjo_legacy_iotype);
+        const int n = int(entries.size());
+        for (int i = 0; i < n; ++i) {
+            const int slot = ((cursor - n + i) % SLOTS + SLOTS) % SLOTS;
+            const entry& e = entries[size_t(i)];
+            Db_putval(IO_COMM_ERROR, alog_lookup, slot + 1);
+            Db_putval(SYSTEM_CLASS, alog_class, slot + 1);
+            Db_putval(0xFFFF, alog_config_index, slot + 1);
+            Db_putval(SI_BOARD_KIND, alog_arg1, slot + 1);
+            Db_putval(e.board, alog_arg2, slot + 1);
+            Db_putval(e.active ? 1 : 0, alog_status, slot + 1);
+            Db_putval(0, alog_acknowledge, slot + 1);
+            Db_putval(1797235200 + i * 60, alog_secs_tripped, slot + 1);
+            Db_putval(e.active ? 0 : 1797235200 + i * 60 + 30, alog_secs_cleared, slot + 1);
+        }
+        Db_putval(cursor % SLOTS, alog_cursor);
+        Db_putval(n, alog_count);
+    }
+
+    // Opens Active Alarms as the Alarms menu's line does, logged in at level.
+    void Open_active_alarms(int level = 0)
+    {
+        Db_putval(level, syst_auth_level, int(this_uconn));
+        Db_putval(0, list_dim1);
+        History_clear();
+        Go_to_screen(SCN_ACTIVE_ALARMS);
+        Refresh_screen();
+    }
+
+    // The board each alarm row of the page shows (its line ends with the board's number); a
+    // blank row ends the page.
+    static std::vector<int> Page()
+    {
+        std::vector<int> boards;
+        for (int row : ROWS) {
+            const std::string line = Row(row);
+            if (line.find_first_not_of(' ') == std::string::npos) break;
+            boards.push_back(std::atoi(line.substr(34).c_str()));
+        }
+        return boards;
+    }
+
+    // Every page from the first on, turned with PgDn until it no longer turns.
+    std::vector<std::vector<int>> All_pages()
+    {
+        std::vector<std::vector<int>> pages{Page()};
+        for (int turns = 0; turns < 40; ++turns) {
+            const int32_t before = page_num;
+            EXPECT_EQ(Run("key PgDn\nadvance 1\n"), 0);
+            if (page_num == before) break;
+            pages.push_back(Page());
+        }
+        return pages;
+    }
+};
+
+// The active boards newest first, cut into pages of four.
+std::vector<std::vector<int>> Expected_pages(const std::vector<entry>& entries)
+{
+    std::vector<std::vector<int>> pages;
+    int shown = 0;
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+        if (!e->active) continue;
+        if (shown++ % 4 == 0) pages.emplace_back();
+        pages.back().push_back(e->board);
+    }
+    if (pages.empty()) pages.emplace_back();
+    return pages;
+}
+
+// Ten alarms across the ring's wrap, the fourth newest cleared (so the list's fifth alarm is the
+// ring's sixth newest), and a full ring of a hundred with every seventh cleared: PgDn turns four
+// at a time to the last alarm and no further; PgUp turns back.
+TEST_F(ActiveAlarms, PageKeysReachEveryActiveAlarm)
+{
+    std::vector<entry> ten;
+    for (int i = 0; i < 10; ++i) ten.push_back({200 + i, i != 6});
+    std::vector<entry> hundred;
+    for (int i = 0; i < SLOTS; ++i) hundred.push_back({i + 1, i % 7 != 3});
+    const struct {
+        const char* name;
+        std::vector<entry> entries;
+        int cursor;
+    } cases[] = {{"ten across the wrap", ten, 4}, {"a full ring", hundred, 37}, {"none", {}, 12}};
+    for (const auto& c : cases) {
+        Ring(c.entries, c.cursor);
+        Open_active_alarms();
+        ASSERT_EQ(current_screen_id, SCN_ACTIVE_ALARMS);
+        const std::vector<std::vector<int>> want = Expected_pages(c.entries);
+        EXPECT_EQ(All_pages(), want) << c.name;
+        if (want.size() < 2) continue;
+        const int32_t last = page_num;
+        EXPECT_EQ(Run("key PgUp\nadvance 1\n"), 0);
+        EXPECT_EQ(page_num, last - 1) << c.name;
+        EXPECT_EQ(Page(), want[want.size() - 2]) << c.name;
+    }
+}
+
+// On the second page, Enter on its last alarm chooses that alarm's ring slot; Down from it lands
+// on Active Alarm Details, which opens that alarm.
+TEST_F(ActiveAlarms, DownFromThePagesLastAlarmOpensItsDetails)
+{
+    std::vector<entry> ten;
+    for (int i = 0; i < 10; ++i) ten.push_back({200 + i, i != 6});
+    Ring(ten, 4);
+    Open_active_alarms();
+    ASSERT_EQ(Run("key PgDn\nadvance 1\nselect row 13\nkey Enter\nadvance 1\n"), 0);
+    // Newest first the active boards are 209 208 207 205 | 204 203 202 201 | 200: the second
+    // page's last is board 201, entry 2 of ten, written to slot (4 - 10 + 1) mod 100 = 95.
+    EXPECT_EQ(Db_getval(alog_alarm_detail), 95);
+    ASSERT_EQ(Run("key Down\n"), 0);
+    EXPECT_EQ(v_fld[current_location].row, DETAILS_ROW);
+    ASSERT_EQ(Run("key Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(current_screen_id, SCN_ACTIVE_ALARM_DETAILS);
+    EXPECT_EQ(std::atoi(Row(4).substr(34).c_str()), 201);
+}
+
+// The list follows the log while it is shown: an alarm that clears leaves it at the next
+// refresh; with no active alarm left the page offers no Active Alarm Details, and the cleared
+// view lists the cleared alarms under its own title.
+TEST_F(ActiveAlarms, TheListFollowsTheLogAndItsView)
+{
+    Ring({{31, true}, {32, true}}, 50);
+    Open_active_alarms();
+    EXPECT_EQ(Page(), (std::vector<int>{32, 31}));
+    Db_putval(0, alog_status, 50);  // slot 49, board 32, returns to normal
+    Db_putval(1797236000, alog_secs_cleared, 50);
+    ASSERT_EQ(Run("advance 2\n"), 0);
+    EXPECT_EQ(Page(), (std::vector<int>{31}));
+    EXPECT_NE(Row(DETAILS_ROW).find("Active Alarm Details"), std::string::npos);
+    Db_putval(0, alog_status, 49);
+    Db_putval(1797236000, alog_secs_cleared, 49);
+    ASSERT_EQ(Run("advance 2\n"), 0);
+    EXPECT_EQ(Page(), std::vector<int>{});
+    EXPECT_EQ(Row(DETAILS_ROW).find("Active Alarm Details"), std::string::npos);
+    EXPECT_NE(Row(2).find("Active Alarms"), std::string::npos);
+    ASSERT_EQ(Run("select \"Cleared Alarms\"\nkey Enter\nadvance 2\n"), 0);
+    EXPECT_NE(Row(2).find("Cleared Alarms"), std::string::npos) << Row(2);
+    EXPECT_EQ(Page(), (std::vector<int>{32, 31}));
+}
+
+// Previous and next step nothing on Active Alarms: a user who is not logged in gets no login
+// dialog from them, while a digit, which could change a value, still asks for the login.
+TEST_F(ActiveAlarms, PreviousAndNextAskNoLogin)
+{
+    Ring({{31, true}}, 1);
+    for (const char* key : {"Next", "Prev"}) {
+        Open_active_alarms(LOGGED_OUT);
+        ASSERT_EQ(Run(std::string("key ") + key + "\nadvance 1\n"), 0);
+        EXPECT_EQ(dialog_screen, nullptr) << key;
+        EXPECT_EQ(current_screen_id, SCN_ACTIVE_ALARMS) << key;
+        EXPECT_EQ(Page(), std::vector<int>{31}) << key;
+    }
+    Open_active_alarms(LOGGED_OUT);
+    ASSERT_EQ(Run("key 5\nadvance 1\n"), 0);
+    EXPECT_EQ(Screen_id_of(dialog_screen), SCN_F2_AUTHORIZATION_DIALOG);
+}
+
+}  // namespace
+
+// Alarm Configuration of a miscellaneous point: each row shows its action and what its alarm
+// type uses. A sensor input's analog slots show delay, value and level and no cycles; an on/off
+// input's slots delay and level (on) only; a relay output's slot whose entry counts switchings
+// (four within its delay) its cycles and no value.
+namespace {
+
+class AlarmConfigurationRows : public ui_test::Ui_task_fixture {
+protected:
+    static std::string Open_point(int kind, int point)
+    {
+        Db_putval(13, list_class);
+        Db_putval(kind, list_nodetype, 1);
+        Db_putval(point, list_bpindex, 1);
+        History_clear();
+        Go_to_screen(SCN_ALARM_CONFIGURATION);
+        Refresh_screen();
+        return Row(5);
+    }
+};
+
+TEST_F(AlarmConfigurationRows, ColumnsFollowWhatTheAlarmTypeUses)
+{
+    // Relay output 6 has its first slot configured as a count of switchings (type 81).
+    ASSERT_EQ(Alarm_setting_put(81, 6, 1, 0, 0), AOK);
+    Db_putval(1, acfg_enable, 1);
+    Db_putval(81, acfg_lookup, 1);
+    Db_putval(6, acfg_bpindex, 1);
+    Db_putval(1, acfg_node_type, 1);
+    Db_putval(6, acfg_arg1, 1);
+    Db_putval(1, acfg_arg2, 1);
+    Db_putval(4, acfg_cycles, 1);
+    Db_putval(20, acfg_time_count, 1);
+    const struct {
+        int kind, point;
+        const char* row;
+    } cases[] = {
+        {2, 3, "Hi Analog V Off       15      50.0 above"},
+        {0, 4, "Input On    Off       15           On   "},
+        {1, 6, "Relay Cycle Log       20   4       above"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Open_point(c.kind, c.point), c.row) << "kind " << c.kind;
+}
+
+// Configure Leak Alarms: a simple detector's warning and alarm are analog (delay, value and
+// level above: their new entries' 100.0 for 15 and 300.0 for 10, the values shown as whole
+// tenths); a multi-zone detector's system error is on/off (delay and level only).
+TEST_F(AlarmConfigurationRows, LeakAlarmColumnsFollowWhatTheAlarmTypeUses)
+{
+    Db_putval(2, glob_leak_number_of_detectors);
+    Db_putval(0, glob_leak_type, 1);
+    Db_putval(1, glob_leak_type, 2);
+    Db_putval(23, list_class);
+    History_clear();
+    Go_to_screen(SCN_06_0805);
+    Refresh_screen();
+    EXPECT_EQ(Row(8).substr(0, 33), "  Off          15     1000  above");
+    EXPECT_EQ(Row(10).substr(0, 33), "  Off          10     3000  above");
+    EXPECT_EQ(Row(12).substr(0, 33), "  Off          15           On   ");
 }
 
 }  // namespace

@@ -123,9 +123,11 @@ TEST_F(ConfigEntry, ManualDefrostScreenOpenOnlyWhenAllowed)
         ASSERT_EQ(Db_putval(allow, syst_allow_unauth_man_defr), AOK);
         screen_copy.attribute = SCREEN_SETTINGS;
         screen_access_result = 77;
+        screen_open_to_all = false;
         Check_allow_manual_defrost();
         EXPECT_EQ(screen_copy.attribute, allow ? SCREEN_GENERAL : SCREEN_SETTINGS);
         EXPECT_EQ(screen_access_result, allow ? 0 : 77);
+        EXPECT_EQ(screen_open_to_all, allow == 1) << "a user not logged in may change it too";
     }
 }
 

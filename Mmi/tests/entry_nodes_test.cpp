@@ -13,6 +13,7 @@
 #include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
 #include "network/devices/device_slot.h"
+#include "Mmi/put/entry_gn_screens.h"
 #include "Mmi/put/puts_gn_schedules.h"
 #include "Mmi/put/exit_functions.h"
 #include "Mmi/screen_lists.h"
@@ -295,12 +296,14 @@ TEST_F(NodeListEntry, NodesToInitialiseOrUpload)
         ASSERT_EQ(Db_putval(7, r.chosen, BPINDEX, 3), AOK);  // an old choice
         cur_dim.index[DIM_OCTL] = 4;
         *r.flag = 1;
+        ask_upload = 1;
         // The list is opened from another screen.
         Show(r.chosen == octl_init_list ? SCN_INITIALIZE_NODES : SCN_UPLOAD_NODES);
         previous_screen = nullptr;
         r.member();
         EXPECT_EQ(flds_per_page, 13);
         EXPECT_EQ(*r.flag, 0);
+        EXPECT_EQ(ask_upload, 0) << "the list offers no upload of the selected node's configuration";
         ASSERT_EQ(Db_getval(list_count), 2);
         EXPECT_EQ(Db_getval(list_mmi_bp, 1), 2);
         std::vector<int> listed = {int(Db_getval(list_mmi_bp, 2)), int(Db_getval(list_mmi_bp, 3))};

@@ -429,10 +429,18 @@ TEST_F(EntryPaging, FloatingSuctionLeadsToItsSettingsWithoutTwoStageControl)
 
 TEST_F(EntryPaging, SelectionsSetOnEntry)
 {
-    cur_dim.index[DIM_RK] = 3;
+    // The single-compressor set-up starts on the first rack (slot 2 here) with its group (slot 3),
+    // the group's first circuit and its compressor.
+    for (int rack : {2, 4}) ASSERT_EQ(Db_putval(1, refr_rack_exists, rack), AOK);
+    ASSERT_EQ(Db_putval(3, refr_sctn_grp_index, 2, 1), AOK);
+    cur_dim.index[DIM_RK] = 4;
+    cur_dim.index[DIM_SG] = 1;
+    cur_dim.index[DIM_CT] = 5;
     cur_dim.index[DIM_CP] = 4;
     Init_single_comp_config();
-    for (int d : {DIM_RK, DIM_SG, DIM_CT, DIM_CP}) EXPECT_EQ(cur_dim.index[d], 1);
+    EXPECT_EQ(cur_dim.index[DIM_RK], 2);
+    EXPECT_EQ(cur_dim.index[DIM_SG], 3);
+    for (int d : {DIM_CT, DIM_CP}) EXPECT_EQ(cur_dim.index[d], 1);
     EXPECT_EQ(flds_per_page, 10);
 
     Put(2, rfct_subc_index);

@@ -123,34 +123,47 @@ TEST_F(RackExtGets, CapacityWithItsUnloaders)
     EXPECT_EQ(Serve(Compressor_cap_info), "20.0kW ( Unloaders 50% 75% )");
 }
 
-TEST_F(RackExtGets, RackLinesSelectTheNthExistingRack)
+// The rack lines show the n-th existing rack (slots 1 and 3 here) and leave the menus' rack: the
+// lines after them on a screen keep showing the rack chosen.
+TEST_F(RackExtGets, RackLinesShowTheNthExistingRack)
 {
     for (int slot : {1, 3}) ASSERT_EQ(Db_putval(1, refr_rack_exists, slot), AOK);
     ASSERT_EQ(Db_puts("C", refr_racks_id, 3), AOK);
     ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 3), AOK);
     ASSERT_EQ(Db_putval(1, rfcd_cond_style, 3), AOK);
-    EXPECT_EQ(Serve(Get_rack_id, 2, 0, FPH_Rack_fmt), "Rack C");
-    EXPECT_EQ(cur_dim.index[DIM_RK], 3);
+    ASSERT_EQ(Db_putval(3, refr_num_of_sctn_grps_per_rack, 1), AOK);
     cur_dim.index[DIM_RK] = 1;
+    EXPECT_EQ(Serve(Get_rack_id, 2, 0, FPH_Rack_fmt), "Rack C");
     Serve(Get_number_of_sucts, 2);
     EXPECT_EQ(line_value.value, 2);
+    Serve(Get_number_of_sucts, 1);
+    EXPECT_EQ(line_value.value, 3);
     Serve(Get_condenser_config, 2);
     EXPECT_EQ(line_value.value, 1);
-    Serve(Get_condenser_config, 3);
-    EXPECT_EQ(cur_dim.index[DIM_RK], 3) << "no third rack: the selection stays";
+    Serve(Get_condenser_config, 1);
+    EXPECT_EQ(line_value.value, 0);
+    EXPECT_EQ(cur_dim.index[DIM_RK], 1) << "the menus' rack stays";
+    EXPECT_EQ(Serve(Get_rack_id, 3, 0, FPH_Rack_fmt), "") << "no third rack";
     EXPECT_EQ(line_value.kind, LINE_KIND_TEXT);
 }
 
-TEST_F(RackExtGets, SingleCompressorLineSelectsRackGroupAndFirstCompressor)
+// A single-compressor line reads at its own rack (the second existing, slot 3), that rack's
+// suction group (slot 4) and the first compressor, and leaves the menus' selection as it was.
+TEST_F(RackExtGets, SingleCompressorLineReadsItsRacksGroupAndFirstCompressor)
 {
-    ASSERT_EQ(Db_putfval(12.5f, rfcp_btus, 2, 1), AOK);
+    for (int slot : {1, 3}) ASSERT_EQ(Db_putval(1, refr_rack_exists, slot), AOK);
+    ASSERT_EQ(Db_putval(4, refr_sctn_grp_index, 3, 1), AOK);
+    ASSERT_EQ(Db_putfval(12.5f, rfcp_btus, 4, 1), AOK);
+    ASSERT_EQ(Db_putfval(30.0f, rfcp_btus, 2, 1), AOK);  // group 2, the slot a line number 2 would name
+    cur_dim.index[DIM_RK] = 1;
+    cur_dim.index[DIM_SG] = 1;
     cur_dim.index[DIM_CP] = 4;
     Serve(Get_single_comp_fld, 2, rfcp_btus);
-    EXPECT_EQ(cur_dim.index[DIM_RK], 2);
-    EXPECT_EQ(cur_dim.index[DIM_SG], 2);
-    EXPECT_EQ(cur_dim.index[DIM_CP], 1);
     EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT);
     EXPECT_FLOAT_EQ(Line_value_float(), 12.5f);
+    EXPECT_EQ(cur_dim.index[DIM_RK], 1);
+    EXPECT_EQ(cur_dim.index[DIM_SG], 1);
+    EXPECT_EQ(cur_dim.index[DIM_CP], 4);
 }
 
 TEST_F(RackExtGets, AveragedSensorsByTheirType)

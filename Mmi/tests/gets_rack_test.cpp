@@ -20,6 +20,7 @@
 #include "ids/field_phrases.h"
 #include "ids/screens.h"
 #include "kernel/refrigerant.h"
+#include "refrigeration/refr_task.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
 namespace gets_rack_test_file {
@@ -257,6 +258,29 @@ TEST_F(RackGets, CapacityPatternPagesNumberTheirStepsAndCapacities)
     page_num = 1;
 }
 
+// The star marks the step the group runs: the line whose number, icons and capacity are the
+// running pattern's, on its page only (two compressors: the patterns start on page 5).
+TEST_F(RackGets, CapacityPatternPagesMarkTheRunningStep)
+{
+    Compressors({0, 0});
+    Show_group_number(1, 1025);
+    struct row {
+        int32_t running, page;
+        uint16_t o;
+        const char* mark;
+    } rows[] = {
+        {3, 5, 3, "*"}, {3, 5, 2, " "}, {3, 5, 4, " "}, {3, 6, 3, " "},
+        {9, 6, 2, "*"}, {9, 5, 2, " "}, {1, 5, 1, "*"}, {1, 4, 1, " "},
+    };
+    for (const row& r : rows) {
+        ASSERT_EQ(Db_putval(r.running, refr_rack_pattern1_index, SG), AOK);
+        page_num = r.page;
+        Serve(Get_pattern_index_marker, r.o);
+        EXPECT_STREQ(line_value.text, r.mark) << "running " << r.running << ", page " << r.page << ", line " << r.o;
+    }
+    page_num = 1;
+}
+
 TEST_F(RackGets, NeighbourPatternsNeverGoBelowTheFirst)
 {
     // Compressor 1 with two unloaders: bits 0, 1, 2. Pattern 1 runs compressor and unloader 1,
@@ -358,6 +382,53 @@ TEST_F(RackGets, SuctionAsSaturationTemperatureInBothUnits)
         Get_act_or_conv_suct_temp();
         EXPECT_NEAR(Line_value_float(), r.want, 0.01f) << "monitored " << r.monitored << " unit " << r.unit;
     }
+}
+
+// The status line of Rack Status says why a group does not control before what it does: a
+// group whose suction sensor has no address cannot control at all, whatever its status says;
+// while the refrigeration task is stopped its status is not kept; a sensor that reads an error
+// holds the capacity. Otherwise the line is the group's status in words.
+TEST_F(RackGets, SuctionGroupStatusSaysWhyItDoesNotControl)
+{
+    Points();
+    const uint8_t kept_task = init_message_count;
+    struct row {
+        const char* why;
+        bool sensor;
+        uint8_t task;
+        int error;
+        int status;
+        const char* shown;
+    } rows[] = {
+        {"no sensor, though the status reads a shutdown", false, REFR_RUNNING, 0, 9, "No Suction Sensor"},
+        {"no sensor, task stopped", false, 3, 0, 0, "No Suction Sensor"},
+        {"task never started", true, 0, 0, 1, "Not Running"},
+        {"task stopped", true, 3, 1, 1, "Not Running"},
+        {"sensor error", true, REFR_RUNNING, 1, 1, "Sensor Fail"},
+        {"maintaining", true, REFR_RUNNING, 0, 0, "Maintaining Capacity"},
+        {"increasing", true, REFR_RUNNING, 0, 1, "Increasing Capacity"},
+        {"unloading", true, REFR_RUNNING, 0, 3, "Unloading on hi disch"},
+        {"start up", true, REFR_RUNNING, 0, 8, "Start Up"},
+        {"low suction", true, REFR_RUNNING, 0, 9, "Shutdown Lo Suct"},
+        {"last word", true, REFR_RUNNING, 0, 13, "Shutdown on OI Calc"},
+        {"no such status", true, REFR_RUNNING, 0, 14, ""},
+    };
+    int bp = 0;
+    for (const row& r : rows) {
+        if (r.sensor && bp == 0) {
+            bp = Wire(rfsg_sctn_psi, SG, 0, 0, true);
+            ASSERT_EQ(Db_putfval(30.0f, anlg_current_value, BPINDEX, bp), AOK);
+        }
+        if (bp != 0) {
+            ASSERT_EQ(Db_putval(r.error, anlg_value_error, BPINDEX, bp), AOK);
+        }
+        init_message_count = r.task;
+        ASSERT_EQ(Db_putval(r.status, rfsg_algo_sctn_status, SG), AOK);
+        Reset_line_value();
+        Get_suction_group_status();
+        EXPECT_STREQ(line_value.text, r.shown) << r.why;
+    }
+    init_message_count = kept_task;
 }
 
 TEST_F(RackGets, SetPointsFollowTheControlSensor)

@@ -222,6 +222,17 @@ TEST_F(Key_rings, SameScreenSteppersWalkRacksAndGroupsInPlace)
         EXPECT_EQ(cur_dim.index[DIM_RK], r.to) << r.rack << "/" << int(r.key);
         EXPECT_EQ(Shown(), 5711);
     }
+    // The suction group follows the rack stepped to: the new rack's first group, unless the
+    // group already is one of its own.
+    struct kept { int32_t rack, sg; uint8_t key; int32_t to_sg; } keeps[] = {
+        {1, 1, KEY_NEXT, 2}, {3, 5, KEY_NEXT, 3}, {4, 5, KEY_PREV, 5}, {3, 4, KEY_ENTER, 4},
+    };
+    for (const kept& k : keeps) {
+        cur_dim.index[DIM_RK] = k.rack;
+        cur_dim.index[DIM_SG] = k.sg;
+        Prev_next_rack(k.key);
+        EXPECT_EQ(cur_dim.index[DIM_SG], k.to_sg) << k.rack << "/" << k.sg << "/" << int(k.key);
+    }
     struct group { int32_t rack, sg; uint8_t key; int32_t to_rack, to_sg; } groups[] = {
         {3, 2, KEY_NEXT, 3, 5}, {3, 5, KEY_NEXT, 4, 3}, {4, 3, KEY_NEXT, 1, 1}, {1, 1, KEY_PREV, 4, 3},
     };

@@ -47,16 +47,14 @@ const known rows_known[] = {
     {SCN_09_0427, "EMON details: eight rows for the 13-entry form, four a page in the 4-entry form"},
     {SCN_09_0428, "Bitzer details: its four entries are one page"},
     {SCN_09_0429, "drive details: its five entries are one page"},
-    {SCN_13_0100, "Single Comp Rack: the entry sets ten a page for no list; the screen lists nothing"},
-    {SCN_01_1076, "Evap Generic Device Setup: one row per case of the circuit (at most four)"},
+    {SCN_13_0100, "Single Comp Rack: one row a rack, and a site holds \"number of configured racks, 0 to 5\""},
     {SCN_14_0104, "Sched Holidays: three holidays a page; row 4 is the page-down indicator"},
+    {SCN_04_1109, "Alarm Cfg Misc Digi: \"13 | the three alarm slots of the selected point\""},
+    {SCN_04_0401, "Network Alarm Log: `Get_network_alarm_log` takes entries on 402, 403 and 404; \"other "
+                  "screen numbers take none\""},
     // Other areas.
-    {SCN_01_1201, "Pack Circuits Config (refrigeration lines): eight circuit rows for a page of ten, "
-                  "counted unpaged by their condition"},
-    {SCN_04_1109, "Alarm Cfg Misc Digi: the three alarm slots of one point, one page"},
     {SCN_07_0155, "misc points"}, {SCN_07_0163, "misc points"},
     {SCN_11_0802, "misc points"}, {SCN_11_0803, "misc points"},
-    {SCN_11_0501, "Calculations (misc): eight rows for a page of fourteen"},
     {SCN_02_1143, "User Accounts: a row for each user, a column for each of the six accounts a page (item "
                   "user x 10 + column)"},
 };
@@ -68,22 +66,14 @@ const known next_known[] = {
     {SCN_03_0204, "Light Panel Service: at most five panels of each kind, ten rows"},
     {SCN_03_0309, "Lighting Panels: at most five panels of each kind, ten rows"},
     {SCN_11_0352, "Node Subnets: a summary; its lists continue on Generic Grid and Unknown Nodes"},
-    {SCN_01_0190, "Air Handlers (HVAC lines): eight of up to 45 units and no member that pages eight "
-                  "and ends at the last unit"},
+    {SCN_02_1121, "Alarm Classes: one line for each rack, `Number_of_racks`: \"`refr_num_of_racks` >= o + "
+                  "`Get_page_index()` x 5\", racks being \"slots 1 to 5\""},
+    {SCN_04_1109, "Alarm Cfg Misc Digi: \"13 | the three alarm slots of the selected point\""},
+    {SCN_04_0401, "Network Alarm Log: `Get_network_alarm_log` takes entries on 402, 403 and 404; \"other "
+                  "screen numbers take none\""},
     // Other areas.
-    {SCN_01_1204, "node lists (refrigeration)"}, {SCN_01_1205, "node lists (refrigeration)"},
-    {SCN_01_1206, "node lists (refrigeration)"},
-    {SCN_11_0316, "energy meters (energy menu)"}, {SCN_12_0501, "energy meters (energy menu)"},
-    {SCN_02_1121, "alarm configuration"},
-    {SCN_02_1122, "alarm configuration"}, {SCN_06_0805, "alarm configuration"},
-    {SCN_04_1109, "Alarm Cfg Misc Digi: the three alarm slots of one point, one page"},
-    {SCN_04_0401, "network alarm log (alarms)"}, {SCN_04_0402, "network alarm log (alarms)"},
-    {SCN_04_0403, "network alarm log (alarms)"}, {SCN_04_0404, "network alarm log (alarms)"},
-    {SCN_04_1001, "alarm details (alarms)"}, {SCN_04_1004, "alarm log (alarms)"},
-    {SCN_04_1007, "alarm details (alarms)"},
     {SCN_07_0155, "misc points"}, {SCN_07_0163, "misc points"},
     {SCN_11_0802, "misc points"}, {SCN_11_0803, "misc points"},
-    {SCN_11_0501, "Calculations (misc)"},
 };
 
 // Screens whose lines read a list no entry of theirs prepares.
@@ -94,9 +84,10 @@ const known stale_known[] = {
     {SCN_07_0121, "Device Groups (Equipment Values): the group list of another screen"},
     {SCN_07_0144, "Units Online: the duplicate-address count of another screen"},
     {SCN_11_0352, "Node Subnets: the unknown-node list of another screen"},
+    {SCN_07_0164, "Alarm Cfg Bitzer: its list is the one `Set_alarm_bitz_cnfg_screen`, the put of the line "
+                  "leading to it, prepares: \"`list_count` := 1\""},
     // Other areas.
     {SCN_07_0109, "List RO points (start screen)"},
-    {SCN_07_0164, "alarm configuration"},
 };
 
 class ListScreens : public ui_test::Ui_task_fixture {
@@ -138,6 +129,19 @@ protected:
     // An alarm configuration screen of one entry names its rows by their offsets alone: all of
     // them are on its one page, whatever page size its entry sets.
     static bool Single_entry_screen() { return Single_entry_alarm_screen(Shown_alarm_cfg_screen()); }
+
+    // The pages the page-down key shows from the open page on, at most `most`.
+    static int Pages_turned(int most)
+    {
+        int pages = 1;
+        while (pages < most) {
+            Change_page(3);
+            if (refresh_mode == REFRESH_NONE) break;
+            Refresh_screen();
+            ++pages;
+        }
+        return pages;
+    }
 
     template <size_t N>
     static bool Known(const known (&table)[N], uint16_t id)
@@ -185,7 +189,10 @@ TEST_F(ListScreens, PagedListsHaveANextPageThatEndsWithTheList)
     // The lists of this area, in a fresh site, end on their first page.
     for (uint16_t id : {SCN_01_0915, SCN_CONFIG_38EVAP_SHUTDOWN, SCN_01_1071, SCN_01_1074, SCN_02_1062,
                         SCN_02_1066, SCN_07_0122, SCN_07_0123, SCN_01_0111, SCN_01_0902, SCN_02_0109, SCN_03_0101,
-                        SCN_01_0280, SCN_10_0002, SCN_10_0011, SCN_01_1006}) {
+                        SCN_01_0280, SCN_10_0002, SCN_10_0011, SCN_01_1006, SCN_01_1076, SCN_01_1201,
+                        SCN_01_1204, SCN_01_1205, SCN_01_1206, SCN_09_0354, SCN_01_0190, SCN_11_0316,
+                        SCN_12_0501, SCN_11_0501, SCN_ACTIVE_ALARMS, SCN_ALARM_LOG, SCN_NETWORK_ALARM_LOG_2,
+                        SCN_NETWORK_ALARM_LOG_3, SCN_NETWORK_ALARM_LOG_4}) {
         const screen_rec* s = Get_screen_rec(id);
         ASSERT_NE(s, nullptr) << id;
         EXPECT_EQ(s->next_page, id) << Name(s) << " pages on to itself";
@@ -317,14 +324,27 @@ TEST_F(ListScreens, AlarmConfigurationPagesOnWhileEitherListLasts)
         Open_screen(SCN_ALARM_CONFIGURATION);
         ASSERT_EQ(flds_per_page, 5);
         ASSERT_EQ(Db_getval(list_count), 10);
-        int pages = 1;
-        while (pages < 10) {
-            Change_page(3);
-            if (refresh_mode == REFRESH_NONE) break;
-            Refresh_screen();
-            ++pages;
-        }
+        const int pages = Pages_turned(10);
         EXPECT_EQ(pages, r.pages) << r.configured << " configured";
+    }
+}
+
+// Configure Leak Alarms pages its list five a page and ends with the page of the last alarm:
+// each simple detector has two alarms, so three detectors take two pages and five exactly two
+// (no empty third); one detector's two alarms one page.
+TEST_F(ListScreens, LeakAlarmsPageToTheLastAlarm)
+{
+    const struct {
+        int detectors, pages;
+    } rows[] = {{1, 1}, {3, 2}, {5, 2}, {8, 4}};
+    for (const auto& r : rows) {
+        ASSERT_EQ(Db_putval(r.detectors, glob_leak_number_of_detectors), AOK);
+        for (int d = 1; d <= r.detectors; ++d) ASSERT_EQ(Db_putval(0, glob_leak_type, d), AOK);
+        ASSERT_EQ(Db_putval(23, list_class), AOK);
+        Open_screen(SCN_06_0805);
+        ASSERT_EQ(Db_getval(list_count), 2 * r.detectors);
+        const int pages = Pages_turned(10);
+        EXPECT_EQ(pages, r.pages) << r.detectors << " detectors";
     }
 }
 

@@ -285,6 +285,38 @@ TEST_F(RefrigerationPuts, RackLabelStartsWithACapital)
     }
 }
 
+// A single-compressor line writes at its own rack: the second existing rack (slot 3), whose group
+// is slot 4; the selection moves there, so the float page that follows shows that group. Enter
+// on the line's rack selects it the same way, with its first circuit.
+TEST_F(RefrigerationPuts, SingleCompressorLinesWriteTheirRacksGroup)
+{
+    for (int slot : {1, 3}) ASSERT_EQ(Db_putval(1, refr_rack_exists, slot), AOK);
+    ASSERT_EQ(Db_putval(1, refr_sctn_grp_index, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(4, refr_sctn_grp_index, 3, 1), AOK);
+    cur_dim.index[DIM_RK] = 1;
+    cur_dim.index[DIM_SG] = 1;
+    cur_dim.index[DIM_CP] = 3;
+    At(2);
+    line.pnum = rfcp_type;
+    Enter(1);
+    Put_single_comp_fld();
+    EXPECT_EQ(Db_getval(rfcp_type, 4), 1);
+    EXPECT_EQ(Db_getval(rfcp_type, 1), 0);
+    EXPECT_EQ(Db_getval(rfcp_type, 2), 0) << "not the slot of the line's number";
+    EXPECT_EQ(cur_dim.index[DIM_RK], 3);
+    EXPECT_EQ(cur_dim.index[DIM_SG], 4);
+    EXPECT_EQ(cur_dim.index[DIM_CP], 1);
+
+    cur_dim.index[DIM_RK] = 1;
+    cur_dim.index[DIM_SG] = 1;
+    cur_dim.index[DIM_CT] = 6;
+    At(2);
+    Set_single_comp_num();
+    EXPECT_EQ(cur_dim.index[DIM_RK], 3);
+    EXPECT_EQ(cur_dim.index[DIM_SG], 4);
+    EXPECT_EQ(cur_dim.index[DIM_CT], 1);
+}
+
 // Rack 1 with suction group 1 and circuits 1 (selected, own boards) and 2 (electric defrost at
 // 06:00 for 60 minutes); the limit of the group on with a maximum of 1.
 class ManualDefrost : public RefrigerationPuts {

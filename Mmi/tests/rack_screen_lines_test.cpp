@@ -26,6 +26,7 @@ namespace rack_screen_lines_test_file {
 namespace {
 
 constexpr int RACK = 2, SG = 3, OTHER_SG = 4, COMP = 2;
+constexpr int FAILURES_TRACED = 50;  // the monitor level at which failed reads are traced
 
 class RackScreenLines : public ui_test::Ui_task_fixture {
 protected:
@@ -58,7 +59,7 @@ TEST_F(RackScreenLines, DriveMissingOnlyForAVfxCompressor)
 
     ASSERT_TRUE(Store_direct(rfcp_inv_cntl_type, 2, SG, COMP));
     ASSERT_EQ(Run("show 01-0103\nadvance 1\n"), 0);
-    EXPECT_TRUE(Shows(14, "Comp Drive Missing")) << Row(14);
+    EXPECT_TRUE(Shows(15, "Comp Drive Missing")) << Row(15);
 }
 
 // The group's proof type reads by name and is chosen from its list: the group shown changes,
@@ -68,14 +69,14 @@ TEST_F(RackScreenLines, ProofTypeIsChosenByName)
     ASSERT_EQ(Db_putval(2, rfcp_proof_type, SG), AOK);
     ASSERT_EQ(Db_putval(1, rfcp_proof_type, OTHER_SG), AOK);
     ASSERT_EQ(Run("show 01-0103\nadvance 1\n"), 0);
-    EXPECT_EQ(Row(4).substr(2, 10), "Proof Type") << Row(4);
-    EXPECT_EQ(Row(4).substr(23, 7), "Current") << Row(4);
-    ASSERT_EQ(Run("select row 4 23\nkey +/-\nkey Down\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(5).substr(2, 10), "Proof Type") << Row(5);
+    EXPECT_EQ(Row(5).substr(23, 7), "Current") << Row(5);
+    ASSERT_EQ(Run("select row 5 23\nkey +/-\nkey Down\nkey Enter\nadvance 1\n"), 0);
     EXPECT_EQ(Db_getval(rfcp_proof_type, SG), 3);
     EXPECT_EQ(Db_getval(rfcp_proof_type, OTHER_SG), 1);
-    EXPECT_EQ(Row(4).substr(23, 6), "Bitzer") << Row(4);
+    EXPECT_EQ(Row(5).substr(23, 6), "Bitzer") << Row(5);
     ASSERT_EQ(Run("key Esc\nadvance 1\nshow 01-0103\nadvance 1\n"), 0);
-    EXPECT_EQ(Row(4).substr(23, 6), "Bitzer") << Row(4);
+    EXPECT_EQ(Row(5).substr(23, 6), "Bitzer") << Row(5);
 }
 
 // Suction Service 2 of group 3 on rack 2: the discharge line reads the rack's discharge
@@ -288,6 +289,81 @@ TEST_F(RackScreenLines, ClearPumpSwitchResetsTheSelectedRack)
     EXPECT_EQ(Db_getval(rfcd_wcc_pump_switch_state, RACK), 0);
     EXPECT_EQ(Db_getval(rfcd_wcc_pump_status, RACK, 2), 0);
     EXPECT_EQ(Db_getval(rfcd_wcc_pump_switch_state, 1), 1);
+}
+
+// Suction Service 2 on a rack without a discharge sensor: the discharge line shows 0.0, as a
+// sensor without an address does, and reads no point that is not there on any of its draws
+// (failed reads traced, as the program traces them at its monitor level for failures).
+TEST_F(RackScreenLines, DischargeWithoutASensorIsShownWithoutAnError)
+{
+    ASSERT_EQ(Db_getval(rfcd_dsch_psi, RACK), 0);
+    Shell_services services{};
+    services.vprint = kernel_test::Capture_vprint;
+    services.monitor_level_on = [](int level) { return level <= FAILURES_TRACED; };
+    Install_shell_services(services);
+    const int32_t level_before = iPcMon;
+    iPcMon = FAILURES_TRACED;
+    kernel_test::Log_clear();
+    const int run = Run("show 01-0175\nadvance 3\n");
+    iPcMon = level_before;
+    ASSERT_EQ(run, 0);
+    int discharge = -1;
+    for (int row = 4; row < 23; ++row)
+        if (Row(row).substr(2, 9) == "Discharge") discharge = row;
+    ASSERT_GE(discharge, 0);
+    EXPECT_EQ(Row(discharge).substr(26, 8), "     0.0") << Row(discharge);
+    EXPECT_EQ(Log_count("ERROR"), 0) << (kernel_test::Log().empty() ? "" : kernel_test::Log().back());
+}
+
+// A rack chosen on the Rack Status Menu brings its own suction group: rack 1 holds group 1 (the
+// group selected before), rack 2 groups 4 and 3. Rack Configuration then names rack 2 and its
+// first group, and its group lines write that group: 9 typed on Unload Delay is group 4's.
+TEST_F(RackScreenLines, RackConfigurationActsOnTheGroupOfTheRackChosen)
+{
+    ASSERT_TRUE(Store_direct(refr_num_of_sctn_grps_per_rack, 1, 1));
+    ASSERT_TRUE(Store_direct(refr_sctn_grp_index, 1, 1, 1));
+    ASSERT_EQ(Db_puts("B", refr_racks_id, RACK), AOK);
+    ASSERT_TRUE(Store_direct(rfcp_dsch_psi_sfty_enabl, 1, RACK));
+    for (int g : {1, OTHER_SG}) {
+        ASSERT_TRUE(Store_direct(rfcp_num_of_unld, 1, g, 1));
+        ASSERT_TRUE(Store_direct(rfcp_unld_react_time, 5, g));
+    }
+    ASSERT_TRUE(Store_direct(rfcp_dsch_psi_sfty_enabl, 1, 1));
+    cur_dim.index[DIM_RK] = 1;
+    cur_dim.index[DIM_SG] = 1;
+    ASSERT_EQ(Run("show 01-0102\nadvance 1\nselect \"Rack 2\"\nadvance 1\n"), 0);
+    EXPECT_EQ(cur_dim.index[DIM_RK], RACK);
+    EXPECT_EQ(cur_dim.index[DIM_SG], OTHER_SG);
+    ASSERT_EQ(Run("show 09-0101\nadvance 1\n"), 0);
+    EXPECT_EQ(Row(3).substr(1, 6), "Rack B") << Row(3);
+    EXPECT_EQ(Row(16).substr(1, 12), "Unload Delay") << Row(16);
+    ASSERT_EQ(Run("select row 16 24\ntext 9\nkey Enter\nadvance 1\n"), 0);
+    EXPECT_EQ(Db_getval(rfcp_unld_react_time, OTHER_SG), 9);
+    EXPECT_EQ(Db_getval(rfcp_unld_react_time, 1), 5);
+    EXPECT_EQ(Db_getval(rfcp_unld_react_time, SG), 5) << "the rack's other group";
+}
+
+// The Compressor screen names its group and compressor; Up from its first line reaches the
+// compressor numbers, where the cursor on a number shows that compressor (its inverter type
+// here) and Right goes on to the next.
+TEST_F(RackScreenLines, CompressorNumbersChooseTheCompressorShown)
+{
+    ASSERT_TRUE(Store_direct(rfcp_inv_cntl_type, 1, SG, 1));
+    ASSERT_TRUE(Store_direct(rfcp_inv_cntl_type, 0, SG, 2));
+    ASSERT_TRUE(Store_direct(rfcp_inv_cntl_type, 2, SG, 3));
+    ASSERT_EQ(Run("show 01-0103\nadvance 1\n"), 0);
+    EXPECT_NE(Row(3).find("Compressor 2"), std::string::npos) << Row(3);
+    EXPECT_EQ(Row(6).substr(23, 4), "None") << Row(6);
+    ASSERT_EQ(Run("key Up\nadvance 1\n"), 0);
+    EXPECT_EQ(cur_dim.index[DIM_CP], 1);
+    EXPECT_NE(Row(3).find("Compressor 1"), std::string::npos) << Row(3);
+    EXPECT_EQ(Row(6).substr(23, 2), "VO") << Row(6);
+    ASSERT_EQ(Run("key Right\nadvance 1\nkey Right\nadvance 1\n"), 0);
+    EXPECT_EQ(cur_dim.index[DIM_CP], 3);
+    EXPECT_NE(Row(3).find("Compressor 3"), std::string::npos) << Row(3);
+    EXPECT_EQ(Row(6).substr(23, 3), "VFX") << Row(6);
+    ASSERT_EQ(Run("key Right\nadvance 1\n"), 0);
+    EXPECT_EQ(cur_dim.index[DIM_CP], 3) << "three compressors: no fourth number";
 }
 
 // Rack Configuration on a two-stage rack in slot 3, the second rack of the list (LCD row 5), whose

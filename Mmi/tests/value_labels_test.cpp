@@ -79,6 +79,7 @@ struct exception {
     const char* why;
 };
 const exception exceptions[] = {
+    {"01-0211 3", "the selected circuit's name heads the page"},
     {"02-1216 4", "the selected detector's name heads the page"},
     {"06-0504 3", "the selected override's name heads the page"},
     {"06-0505 3", "the selected override's name heads the page"},

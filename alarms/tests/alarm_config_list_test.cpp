@@ -250,6 +250,34 @@ TEST_F(AlarmConfigList, APointsThreeSlotsFollowTheChosenKind)
     }
 }
 
+// With no point chosen (board point 0) no kind lists a slot, and a slot row of the class kept
+// from another point stores nothing for point 0: no entry is taken or linked.
+TEST_F(AlarmConfigList, NoPointListsAndStoresNoSlot)
+{
+    for (int kind : {0, 1, 2, 3, 4}) {
+        Db_putval(kind, list_nodetype, 1);
+        Db_putval(0, list_bpindex, 1);
+        Db_putval(13, list_class);
+        Build_alarm_cfg_list();
+        EXPECT_EQ(Db_getval(list_count), 0) << "kind " << kind;
+    }
+    Db_putval(2, list_nodetype, 1);
+    Db_putval(7, list_bpindex, 1);
+    Build_alarm_cfg_list();
+    ASSERT_EQ(Db_getval(list_count), 3);
+    Db_putval(ALARM_ACTION_LOG_ONLY, list_enable, 1);
+    Log_clear();
+    EXPECT_EQ(Apply_alarm_cfg_entry(0, 0, 0), 0);
+    for (int k = 1; k <= ACFG_ENTRY_COUNT; ++k) ASSERT_EQ(Db_getval(acfg_enable, k), ALARM_ACTION_FREE) << k;
+    EXPECT_EQ(Row(list_cfgidx, 0), 0xFFFF);
+    // The same row for its point is stored and linked from the point's first slot.
+    EXPECT_EQ(Apply_alarm_cfg_entry(0, 7, 0), 1);
+    uint16_t link = 0;
+    Alarm_setting_get(73, 7, 1, 0, &link);
+    EXPECT_EQ(link, Row(list_cfgidx, 0));
+    EXPECT_EQ(Db_getval(acfg_bpindex, link + 1), 7);
+}
+
 TEST_F(AlarmConfigList, NewRowsTakeTheirDefaults)
 {
     Build(3);

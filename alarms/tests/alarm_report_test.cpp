@@ -229,9 +229,9 @@ TEST_F(Alarm_fixture, ReportsWithBadTypesOrIndexesAreRefusedAndLogged)
         {196, 1, 0, "alarm type 196 is not a configurable type"},
         {131, 1, 0, "alarm type 131 is not a configurable type"},
         {67, 1, 0, "alarm type 67 is not a configurable type"},
-        {20, 6, 0, "type 20 indexes 6,0,0 refused"},
-        {20, 0, 0, "type 20 indexes 0,0,0 refused"},
-        {73, 200, 4, "type 73 indexes 200,4,0 refused"},
+        {20, 6, 0, "alarm type 20: its setting almr_hi_suction_psi (7143) has no element 6,0,0 (DIM: "},
+        {20, 0, 0, "alarm type 20: its setting almr_hi_suction_psi (7143) has no element 0,0,0 (DIM: "},
+        {73, 200, 4, "alarm type 73: its setting almm_anlg_alarm_index (7500) has no element 200,4,0 (DIM: "},
     };
     for (const Case& c : cases) {
         Log_clear();

@@ -190,6 +190,7 @@ TEST_F(AlarmTexts, ListLinesByPointTypeAndClass)
     Put_cfg(5, {20, 2, 0, 500});
     Put_cfg(6, {97, 5, 0, 800});
     Put_cfg(7, {25, 1, 0, 0});
+    Db_putval(0xFF, dbsy_cal_node_type, 9);  // calculated point 9 has no point, as the tables build it
     struct row {
         Ring_entry e;
         std::string line;
@@ -205,6 +206,9 @@ TEST_F(AlarmTexts, ListLinesByPointTypeAndClass)
         {{3, 2, ALOG_NO_CONFIG, 0}, Cols("Case Temp Fail", "", "  *")},
         {{97, 15, 6, 1}, Cols("Hi Zone 1 Temp", "RTU-1", "  *")},
         {{225, 12, ALOG_NO_CONFIG, 11}, "Unable to load file -  device.lst       "},
+        // A calculated point never given a point has no point-type label: the column starts
+        // blank instead of with the label list's "?".
+        {{184, 12, ALOG_NO_CONFIG, 9}, Cols("Calc Comm Error", "   Calculation", "Ca-09")},
     };
     char out[ALARM_TEXT_SIZE];
     for (const row& r : rows) {
@@ -466,6 +470,13 @@ TEST_F(AlarmTexts, ConfigurationStateLines)
     Db_putval(int32_t(Secs_since_1970()) - 1000, acfg_pend_start, 1);
     EXPECT_STREQ(Alarm_state_text(out, 0, 2), " Trip");
     EXPECT_EQ(Db_getval(acfg_pend_start, 1), 0);
+    // The trip word stands right-aligned in the state's five columns, so a five-letter word
+    // stays whole: German "Alarm", where the four-letter cut "Ausl" stood.
+    Db_putval(1, acfg_pend_start, 1);
+    const uint8_t kept = sram_language;
+    sram_language = 3;
+    EXPECT_STREQ(Alarm_state_text(out, 0, 2), "Alarm");
+    sram_language = kept;
 }
 
 // The site these records name: rack 1 "A" holds suction group 2 "Low temp" in its third slot;

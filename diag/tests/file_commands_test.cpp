@@ -165,7 +165,7 @@ TEST_F(Files, ImportRefusesAMissingNameExtraTextAndAFileItCannotOpen)
         // Names are confined to the run tree.
         {"IMPORT /etc/hostname", nullptr, "ERROR: file name refused: /etc/hostname\n"},
         {"IMPORT ..\\..\\..\\..\\..\\..\\etc\\hostname", nullptr,
-         "ERROR: file name refused: ..\\..\\..\\..\\..\\..\\etc\\hostname\n"},
+         "ERROR: file name refused: ../../../../../../etc/hostname\n"},
     };
     for (const row& r : rows) {
         boxes.clear();
@@ -571,11 +571,11 @@ TEST_F(Savescreen, LinksInOrBesideTheDataFolderAreNeverFollowed)
          "ERROR: symbolic link refused: link.txt\n"},
         {"STRIPCOMMENTS plain.txt link.txt", "38/link.txt", "secret.txt", true, "Stripped comments from plain.txt (wrote as link.txt)\n"},
         {"STRIPCOMMENTS plain.txt ..\\beside\\copy.txt", "beside", "", false,
-         "ERROR: symbolic link refused: ..\\beside\\copy.txt\n"},
+         "ERROR: symbolic link refused: ../beside/copy.txt\n"},
         {"PVAL 4900 20 link.txt", "38/link.txt", "secret.txt", false, "ERROR: symbolic link refused: link.txt\n"},
         {"PMEM link.txt", "38/link.txt", "secret.txt", false, "ERROR: symbolic link refused: link.txt\n"},
-        {"PMEM ..\\beside\\pmem.txt", "beside", "", false, "ERROR: symbolic link refused: ..\\beside\\pmem.txt\n"},
-        {"SAVESCREEN 00-0001 .bak", "Mmi", "", false, "ERROR: symbolic link refused: ..\\mmi\\00-0001.scr\n"},
+        {"PMEM ..\\beside\\pmem.txt", "beside", "", false, "ERROR: symbolic link refused: ../beside/pmem.txt\n"},
+        {"SAVESCREEN 00-0001 .bak", "Mmi", "", false, "ERROR: symbolic link refused: ../mmi/00-0001.scr\n"},
         {"KILLRAM", "38/WIN38.RAM", "secret.txt", true, "WIN38.RAM deleted\n"},
     };
     fs::remove_all(root_ / "Mmi");

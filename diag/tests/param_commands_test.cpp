@@ -42,7 +42,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Params, OneValueFillsEveryElementAndAShortListIsRefused)
+TEST_F(Params, TheLastValueFillsTheRemainingElements)
 {
     EXPECT_TRUE(Run("putb 9026 range 1 3 = 4"));
     EXPECT_EQ(Stored<uint8_t>(BYTES32, 0), 4);
@@ -51,34 +51,44 @@ TEST_F(Params, OneValueFillsEveryElementAndAShortListIsRefused)
     EXPECT_EQ(Stored<uint8_t>(BYTES32, 3), 0);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Lines_with("hist_sram_atomic"), 1);
-    // Two values for three elements: the list stops part way; nothing is written.
-    EXPECT_FALSE(Run("putb 9026 range 1 3 = 1 2"));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Input list too short:  2 value(s) for 3 element(s) (one value fills them all; nothing written).");
-    EXPECT_EQ(Stored<uint8_t>(BYTES32, 0), 4);
-    EXPECT_EQ(Stored<uint8_t>(BYTES32, 1), 4);
+    // Two values for three elements: the second fills the third.
+    EXPECT_TRUE(Run("putb 9026 range 1 3 = 1 2"));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 0), 1);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 1), 2);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 2), 2);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 3), 0);
 }
 
-TEST_F(Params, SurplusValuesAreRefusedWithNothingWritten)
+TEST_F(Params, SurplusValuesAreIgnoredWithAWarningAfterTheWrite)
 {
     // One element to fill and three values; a decimal comma is two values.
     struct {
         const char* line;
-        const char* box;
+        uint32_t element;
+        uint8_t stored;
     } const cases[] = {
-        {"putb 9026 4 = 1 2 3", "Input list too long:  PUTB takes 1 value(s) here (nothing written)."},
-        {"putb 9026 range 4 5 = 1 2 3", "Input list too long:  PUTB takes 2 value(s) here (nothing written)."},
-        {"putfval 1106 1 = 25,5", "Input list too long:  PUTFVAL takes 1 value(s) here (nothing written)."},
+        {"putb 9026 4 = 1 2 3", 3, 1},
+        {"putb 9026 range 5 6 = 7 8 9", 5, 8},
+        {"putfval 1106 1 = 25,5", 0, 250},
     };
     for (const auto& c : cases) {
         boxes.clear();
-        EXPECT_FALSE(Run(c.line)) << c.line;
+        EXPECT_TRUE(Run(c.line)) << c.line;
         ASSERT_EQ(boxes.size(), 1u) << c.line;
-        EXPECT_EQ(boxes[0], c.box);
-        EXPECT_EQ(Lines_with("hist_sram_atomic"), 0) << c.line;
+        EXPECT_EQ(boxes[0], "Input list too long:  extra value(s) ignored.");
     }
-    EXPECT_EQ(Stored<uint8_t>(BYTES32, 3), 0);
-    EXPECT_EQ(Stored<uint8_t>(BYTES32, 4), 0);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 3), 1);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 4), 7);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 5), 8);
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 6), 0);
+    EXPECT_EQ(Stored<int16_t>(FLOATS5, 0), 250);  // 25.0 in tenths
+
+    // A write the database refuses gives no warning: nothing of the list was taken.
+    boxes.clear();
+    EXPECT_TRUE(Run("putb 9026 99 = 1 2"));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Lines_with("ERROR(DIM): hist_sram_atomic"), 1);
 }
 
 TEST_F(Params, NarrowedValuesAreCountedAndReported)
@@ -131,39 +141,47 @@ TEST_F(Params, TheTraceOfAWriteShowsWhatWasStored)
     EXPECT_EQ(Lines_with("GETF(1106,1) = 0.3"), 1) << "the read shows the same value";
 }
 
-TEST_F(Params, ValuesOutsideTheRequestTypeAreRefusedAsTyped)
+// A value keeps what the request's width holds of it, as the low bits of the number: byte and
+// raw 8 bits, word 16 unsigned, signed word 16 signed, long 32; each value narrowed counts once.
+TEST_F(Params, ValuesAreNarrowedToTheRequestTypeAndCounted)
 {
     struct row {
         const char* line;
-        const char* box;
+        uint32_t element;
+        int stored;  // the byte element as it then holds the value
+        int lost;
     };
     const row rows[] = {
-        {"putb 9026 1 = 256", "Value 256 does not fit a byte (0 to 255):  nothing written (TYPE)."},
-        {"putb 9026 1 = 300", "Value 300 does not fit a byte (0 to 255):  nothing written (TYPE)."},
-        {"putb 9026 1 = -1", "Value -1 does not fit a byte (0 to 255):  nothing written (TYPE)."},
-        {"putb 9026 range 1 3 = 1 2 268", "Value 268 does not fit a byte (0 to 255):  nothing written (TYPE)."},
-        {"putw 9026 1 = 65536", "Value 65536 does not fit a word (0 to 65535):  nothing written (TYPE)."},
-        {"putt 9026 1 = -32769",
-         "Value -32769 does not fit a signed word (-32768 to 32767):  nothing written (TYPE)."},
-        {"puti 9026 1 = 2147483648",
-         "Value 2147483648 does not fit a long (-2147483648 to 2147483647):  nothing written (TYPE)."},
-        {"puta 9026 1 = 256", "Value 256 does not fit a raw byte (0 to 255):  nothing written (TYPE)."},
-        {"putf 1106 1 = 1e40", "Value 1e40 is outside the float range:  nothing written (TYPE)."},
+        {"putb 9026 1 = 256", 0, 0, 1},
+        {"putb 9026 2 = 300", 1, 44, 1},
+        {"putb 9026 3 = -1", 2, 255, 1},
+        {"putb 9026 range 4 6 = 1 2 268", 5, 12, 1},
+        {"puta 9026 range 7 9 = 511", 8, 255, 3},
+        {"putw 9026 10 = 65537", 9, 1, 1},
+        {"putt 9026 11 = 32770", 10, 0, -1},  // -32766: outside the byte, so the write is refused
     };
     for (const row& r : rows) {
         boxes.clear();
-        EXPECT_FALSE(Run(r.line)) << r.line;
+        EXPECT_TRUE(Run(r.line)) << r.line;
+        if (r.lost < 0) continue;
         ASSERT_EQ(boxes.size(), 1u) << r.line;
-        EXPECT_EQ(boxes[0], r.box) << r.line;
+        EXPECT_EQ(boxes[0], std::to_string(r.lost) + " value(s) lost precision due to data-type conversion.")
+            << r.line;
+        EXPECT_EQ(Stored<uint8_t>(BYTES32, r.element), r.stored) << r.line;
     }
-    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Stored<uint8_t>(BYTES32, i), 0) << i;
-    EXPECT_EQ(Lines_with("hist_sram_atomic"), 0);
+    // The refused write gives the access line and no warning.
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Stored<uint8_t>(BYTES32, 10), 0);
+    // A value that keeps all its bits is not counted.
+    boxes.clear();
+    EXPECT_TRUE(Run("putt 9026 12 = 100;puti 9026 13 = 200;putw 9026 14 = 255"));
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Params, AWriteMarksTheDatabaseChangedAndARefusedOneDoesNot)
 {
     bDbDirty = 0;
-    EXPECT_FALSE(Run("putb 9026 1 = 256"));
+    EXPECT_FALSE(Run("putb 9026 1 = x"));
     EXPECT_FALSE(Run("getb 9026 1 ="));
     EXPECT_EQ(bDbDirty, 0);
     EXPECT_TRUE(Run("getb 9026 1"));
@@ -240,7 +258,7 @@ TEST_F(Params, WordsWithALetterOutsideTheFamilyShowItsUsage)
     EXPECT_TRUE(Is_param_access_word("38PUTFVAL"));
 }
 
-TEST_F(Params, OneTextFillsEveryElementAndTooLongOrShortListsAreRefused)
+TEST_F(Params, TextsAreCutToTheElementAndTheLastOneFills)
 {
     EXPECT_TRUE(Run("puts 4800 range 1 3 = abc\\0 def\\0 ghi"));
     EXPECT_EQ(Text(0), "abc");
@@ -251,29 +269,33 @@ TEST_F(Params, OneTextFillsEveryElementAndTooLongOrShortListsAreRefused)
     EXPECT_EQ(Text(0), "one");
     EXPECT_EQ(Text(2), "one");
 
-    // Right after the "=" the text begins; a text the element cannot hold is refused whole.
+    // Right after the "=" the text begins; a text longer than the element is cut to it.
     EXPECT_TRUE(Run("puts 4800 1 =" + std::string(32, 'x')));
     EXPECT_EQ(Text(0), std::string(32, 'x'));
-    boxes.clear();
-    EXPECT_FALSE(Run("puts 4800 1 =" + std::string(33, 'y')));
-    EXPECT_EQ(Text(0), std::string(32, 'x'));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "String too long:  \"" + std::string(33, 'y') +
-                            "\" has 33 characters, an element holds 32 (nothing written).");
+    engine_test::log_lines.clear();
+    EXPECT_TRUE(Run("puts 4800 1 =" + std::string(33, 'y')));
+    EXPECT_EQ(Text(0), std::string(32, 'y'));
+    EXPECT_EQ(Lines_with("    (\"" + std::string(33, 'y') + "\" has 33 characters: cut to the element's 32)"), 1);
 
-    // More texts than elements, or fewer (but more than one): refused, the elements keep theirs.
-    const char* const lines[] = {"puts 4800 1 = z\\0 y", "puts 4800 range 1 3 = z\\0 y"};
-    const char* const said[] = {"Input list too long:  PUTS takes 1 string(s) here (nothing written).",
-                                "Input list too short:  2 string(s) for 3 element(s) (one string fills them all; nothing "
-                                "written)."};
-    for (int k = 0; k < 2; ++k) {
-        boxes.clear();
-        EXPECT_FALSE(Run(lines[k])) << lines[k];
-        EXPECT_EQ(Text(0), std::string(32, 'x'));
-        EXPECT_EQ(Text(1), "one");
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0], said[k]);
-    }
+    // Fewer texts than elements: the last one fills; more: the rest is ignored with a warning.
+    boxes.clear();
+    EXPECT_TRUE(Run("puts 4800 range 1 3 = z\\0 y"));
+    EXPECT_EQ(Text(0), "z");
+    EXPECT_EQ(Text(1), "y");
+    EXPECT_EQ(Text(2), "y");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Run("puts 4800 1 = w\\0 v"));
+    EXPECT_EQ(Text(0), "w");
+    EXPECT_EQ(Text(1), "y");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Input list too long:  extra string(s) ignored.");
+
+    // Texts are stored as typed, quotes included; a lone separator empties the element.
+    EXPECT_TRUE(Run("puts 4800 range 1 2 = \\0\" a \""));
+    EXPECT_EQ(Text(0), "");
+    EXPECT_EQ(Text(1), "\" a \"");
+    EXPECT_TRUE(Run("puts 4800 3 = say \"hi\""));
+    EXPECT_EQ(Text(2), "say \"hi\"");
 }
 
 TEST_F(Params, ASemicolonEndsATextValue)
@@ -347,6 +369,8 @@ TEST_F(Params, DimlistPrintListsAndEndsTheRun)
     EXPECT_EQ(boxes.at(0), "Syntax:  DIMLIST  PRINT  [dimension_name]");
 }
 
+// A stored access code never shows, nor what was typed for one: a mistyped code is close to
+// the code itself.
 TEST_F(Params, SecretsAreMaskedInTheTrace)
 {
     EXPECT_TRUE(Run("put 4826 1 = 4321;get 4826 1"));
@@ -355,6 +379,7 @@ TEST_F(Params, SecretsAreMaskedInTheTrace)
     EXPECT_FALSE(Run("put 4826 1 = 43x1"));
     EXPECT_EQ(boxes.at(0), "Invalid integer value:  **** (nothing written).");
     for (const std::string& l : engine_test::log_lines) EXPECT_EQ(l.find("43x1"), std::string::npos) << l;
+    EXPECT_EQ(Stored<uint16_t>(4826, 0), 4321);
 }
 
 TEST_F(Params, PidxPdescAndCheckbpWriteTheirLines)
@@ -473,20 +498,30 @@ TEST_F(Params, TypedIndexesNeverStandForTheFormsThatTakeAnAddress)
     EXPECT_NE(Last_line().find(") = 0 1 2 3 4 5 6 7 8 9..."), std::string::npos) << Last_line();
 }
 
-// PDESC follows its description line with what a write may store: limits in the display unit,
-// and the choices of a short list by number and name.
+// PDESC follows its description line with one line of what a write may store: limits in the
+// display unit, and the choices of a short list by number and name.
 TEST_F(Params, PdescShowsLimitsAndChoices)
 {
     engine_test::log_lines.clear();
     EXPECT_TRUE(Run("PDESC 1310 1 1"));
     EXPECT_EQ(Lines_with("1310(1,1,0): "), 1);
-    EXPECT_EQ(Lines_with("    limits 0 to 4, default 0"), 1);
-    EXPECT_EQ(Lines_with("    choices: 0 None, 1 Hot Gas, 2 Time off, 3 Air, 4 Electric"), 1);
+    EXPECT_EQ(Lines_with("    limits 0 to 4, default 0; choices: 0 None, 1 Hot Gas, 2 Time off, 3 Air, 4 Electric"), 1);
 
-    // An access code shows no limits; an element outside the dimension no second line.
-    engine_test::log_lines.clear();
-    EXPECT_TRUE(Run("PDESC 4826 1"));
-    EXPECT_EQ(Lines_with("    an access code"), 1);
+    // An access code or an account shows no limits but names the level of its user slot, as the
+    // login and the LCD name it; an element outside the dimension no second line.
+    const struct {
+        const char* line;
+        const char* second;
+    } secrets[] = {
+        {"PDESC 4826 1", "    an access code of Level 1 (Supervisor)"},
+        {"PDESC 4827 2 5", "    an account number of Level 2 (Complete Sys.)"},
+        {"PDESC 4827 7 1", "    an account number of Level 7 (Alarms)"},
+    };
+    for (const auto& c : secrets) {
+        engine_test::log_lines.clear();
+        EXPECT_TRUE(Run(c.line));
+        EXPECT_EQ(Lines_with(c.second), 1) << c.line;
+    }
     engine_test::log_lines.clear();
     EXPECT_TRUE(Run("PDESC 1310 99 1"));
     EXPECT_EQ(engine_test::log_lines.size(), 1u);

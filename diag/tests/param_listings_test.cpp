@@ -251,7 +251,8 @@ TEST_F(ParamListings, IndexLabelsOfTheNamedDimensions)
     const row rows[] = {
         {info_task_last_execute_time, -1, 1, 1, 8, false, "DDHHMMSS", 2},
         {4900, -1, 1, 1, 3, false, "", 2},
-        {syst_auth_codes, 36, 2, 1, 5, false, "REFRIG_ALL", 2},
+        {syst_auth_codes, 36, 2, 1, 5, false, "COMPLETE  ", 2},
+        {syst_auth_codes, 36, 3, 1, 5, false, "REFRIG_ALL", 2},
         {syst_auth_codes, 36, 7, 1, 5, true, "    ALARMS", 2},
         {syst_auth_codes, 36, 8, 1, 5, false, "8", 2},
         {4900, 174, 3, 1, 5, false, "SAVED  ", 2},

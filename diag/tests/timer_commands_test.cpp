@@ -205,42 +205,45 @@ TEST_F(TimerCommands, GetTimeConvertsSeconds)
     }
 }
 
-TEST_F(TimerCommands, GetTimeBeyondTheCalendarSaysSoAndFails)
+// Seconds beyond the calendar: "ERROR:" on its own line, the cleared record's lines, a note with
+// what could not be shown; the command succeeds.
+TEST_F(TimerCommands, GetTimeBeyondTheCalendarShowsTheClearedRecord)
 {
     const struct {
         const char* line;
-        const char* out;
+        const char* seconds;
+        const char* note;
     } cases[] = {
-        {"gettime 4102444800", "ERROR: 4102444800 seconds since 1970 lie after the end of the calendar "
-                               "(4102444799, 12/31/2099 23:59:59): no date to show\n"},
+        {"gettime 4102444800", "Seconds since 1970  : 4102444800\n",
+         "    (4102444800 seconds since 1970 lie after the end of the calendar (4102444799, 12/31/2099 23:59:59): "
+         "no date to show)\n"},
         // A minus wraps to the 32-bit number, far beyond 2099.
-        {"gettime -1", "ERROR: 4294967295 seconds since 1970 (-1 taken as a 32-bit number) lie after the end of "
-                       "the calendar (4102444799, 12/31/2099 23:59:59): no date to show\n"},
+        {"gettime -1", "Seconds since 1970  : 4294967295\n",
+         "    (4294967295 seconds since 1970 (-1 taken as a 32-bit number) lie after the end of the calendar "
+         "(4102444799, 12/31/2099 23:59:59): no date to show)\n"},
     };
     for (const auto& c : cases) {
         log_lines.clear();
-        EXPECT_FALSE(Run(c.line)) << c.line;
-        EXPECT_EQ(log_lines, std::vector<std::string>{c.out}) << c.line;
+        EXPECT_TRUE(Run(c.line)) << c.line;
+        const std::vector<std::string> out = {"ERROR:\n",
+                                              c.seconds,
+                                              "mm/dd/ccyy hh:mm:sec: 00/00/0000 00:00:00\n",
+                                              "Day of Week         : *** (0)\n",
+                                              "Within fallback hour: NO\n",
+                                              c.note};
+        EXPECT_EQ(log_lines, out) << c.line;
     }
 }
 
-TEST_F(TimerCommands, GetTimeRefusesBadOrExtraArgumentsInOneLine)
+TEST_F(TimerCommands, GetTimeRefusesBadOrExtraArgumentsWithItsUsage)
 {
-    const struct {
-        const char* line;
-        const char* box;
-    } rows[] = {
-        {"gettime abc", "GETTIME:  \"abc\" is no number of seconds since 1970 (GETTIME  [seconds-since-1970])"},
-        {"gettime 1 2", "GETTIME:  one number only (GETTIME  [seconds-since-1970])"},
-        {"gettime 99999999999",
-         "GETTIME:  \"99999999999\" is no number of seconds since 1970 (GETTIME  [seconds-since-1970])"},
-        {"gettime 0x10", "GETTIME:  \"0x10\" is no number of seconds since 1970 (GETTIME  [seconds-since-1970])"},
-    };
-    for (const auto& r : rows) {
+    const char* const usage = "Syntax:  GETTIME  [seconds-since-1970]\n   (if seconds not requested, uses current time)";
+    // Not a number, a second number, a number beyond 32 bits, a number in another base.
+    for (const char* line : {"gettime abc", "gettime 1 2", "gettime 99999999999", "gettime 0x10"}) {
         boxes.clear();
-        EXPECT_FALSE(Run(r.line)) << r.line;
-        ASSERT_EQ(boxes.size(), 1u) << r.line;
-        EXPECT_EQ(boxes[0], r.box);
+        EXPECT_FALSE(Run(line)) << line;
+        ASSERT_EQ(boxes.size(), 1u) << line;
+        EXPECT_EQ(boxes[0], usage) << line;
     }
 }
 

@@ -230,14 +230,14 @@ TEST_F(FileLayer, DeleteRenameAndCurrentDir)
 TEST_F(FileLayer, RefusedNamesAreLoggedAndFail)
 {
     EXPECT_EQ(File_create("..\\..\\escape.txt", platform::FILE_WRITE), -1);
-    EXPECT_EQ(captured, "ERROR: file name refused: ..\\..\\escape.txt\n");
+    EXPECT_EQ(captured, "ERROR: file name refused: ../../escape.txt\n");
     EXPECT_FALSE(fs::exists(top / "escape.txt"));
 
     captured.clear();
     std::strcpy(device_file_dir, "C:\\etc\\");
     EXPECT_EQ(Read_file_to_buffer("passwd", 0, nullptr), -1);
     EXPECT_EQ(read_file_buffer[0], 0);
-    EXPECT_EQ(captured, "ERROR: file name refused: C:\\etc\\passwd\n");
+    EXPECT_EQ(captured, "ERROR: file name refused: C:/etc/passwd\n");
 
     // Developer folders beside the data folder stay reachable.
     captured.clear();
@@ -328,7 +328,7 @@ TEST_F(FileLayer, ReplaceResultsNameTheFailedStep)
     EXPECT_FALSE(fs::exists(data / "f.dat"));
     EXPECT_TRUE(captured.empty()) << captured;
     EXPECT_EQ(File_replace("..\\..\\f.dat", Fill_in_pieces, &text), FILE_NOT_CREATED);
-    EXPECT_EQ(captured, "ERROR: file name refused: ..\\..\\f.dat\n");
+    EXPECT_EQ(captured, "ERROR: file name refused: ../../f.dat\n");
 }
 
 // Every file the layer creates is its owner's only: a copy of a file holding access codes
@@ -359,10 +359,10 @@ TEST_F(FileLayer, LinksAreRefusedAndDeletedAsLinks)
     EXPECT_EQ(captured, "ERROR: symbolic link refused: link.txt\n");
     captured.clear();
     EXPECT_EQ(File_create("..\\mmi\\new.txt", platform::FILE_WRITE), -1);
-    EXPECT_EQ(captured, "ERROR: symbolic link refused: ..\\mmi\\new.txt\n");
+    EXPECT_EQ(captured, "ERROR: symbolic link refused: ../mmi/new.txt\n");
     captured.clear();
     EXPECT_EQ(File_replace_bytes("..\\mmi\\new.txt", "x", 1), FILE_NOT_CREATED);
-    EXPECT_EQ(captured, "ERROR: symbolic link refused: ..\\mmi\\new.txt\n");
+    EXPECT_EQ(captured, "ERROR: symbolic link refused: ../mmi/new.txt\n");
     EXPECT_FALSE(fs::exists(top / "outside" / "new.txt"));
 
     captured.clear();

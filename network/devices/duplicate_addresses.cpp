@@ -11,6 +11,7 @@
 #include "Database/db_access.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
+#include "kernel/text_utils.h"
 
 dup_entry dup_entries[DUP_MAX];
 uint8_t dup_count;
@@ -66,7 +67,7 @@ void Add_controller(int i, uint16_t lon_address)
     char mac[32] = {};
     Db_gets(mac, smgt_qmc_detected_mac, i + 1);
     if (std::strlen(mac) > size_t(MAC_TAIL_OFFSET)) {
-        std::strncpy(e->text, mac + MAC_TAIL_OFFSET, sizeof e->text - 1);
+        Copy_text(e->text, mac + MAC_TAIL_OFFSET, int(sizeof e->text) - 1);
     }
 }
 

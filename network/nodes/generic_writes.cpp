@@ -94,9 +94,9 @@ void Put_be32(uint8_t* p, int32_t v) { put_u32be(p, uint32_t(v)); }
 
 // The next position of the tick list from list position `from` (1-119) whose node answers: a
 // position holds the board point of the node ticked on that row of the list screen, or 0. The
-// ticked nodes that do not answer are stamped failed. 0 when none; *node is the board point of
-// the position found.
-int Next_listed(uint16_t list_pnum, uint16_t time_pnum, uint16_t status_pnum, int from, int* node)
+// ticked nodes that do not answer are stamped failed, and *skipped counts them. 0 when none;
+// *node is the board point of the position found.
+int Next_listed(uint16_t list_pnum, uint16_t time_pnum, uint16_t status_pnum, int from, int* node, int* skipped)
 {
     for (int p = from < 1 ? 1 : from; p < NODES; ++p) {
         const int bpidx = int(Db_getval(list_pnum, BPINDEX, p));
@@ -108,6 +108,7 @@ int Next_listed(uint16_t list_pnum, uint16_t time_pnum, uint16_t status_pnum, in
         }
         Gl_putval(Db_getval(syst_current_tot_sec), time_pnum, BPINDEX, bpidx);
         Gl_putval(0, status_pnum, BPINDEX, bpidx);
+        ++*skipped;
     }
     return 0;
 }
@@ -124,24 +125,30 @@ void Gn_step(int command, bool upload)
         else Db_putval(v, octl_init_flag, BPINDEX, 1);
     };
     auto get_flag = [upload] { return upload ? octl_upload_flag : Db_getval(octl_init_flag, BPINDEX, 1); };
-    int listed = 0;  // the board point of the node at the list position found
+    int listed = 0;   // the board point of the node at the list position found
+    int skipped = 0;  // ticked nodes passed over because they do not answer
+    // The run over the list ends: a ticked node that did not answer was not served, and the
+    // message line says so (else it keeps the last node's result).
+    auto end_run = [&] {
+        set_flag(INIT_ONE);
+        node_request.busy = 0;
+        if (skipped != 0) ui_effects.message_phrase(PH_OPERATION_FAILED);
+    };
     switch (command) {
     case INIT_ALL:
         r.node = bp_addr{};
-        r.list_pos = Next_listed(list_pnum, time_pnum, status_pnum, 1, &listed);
+        r.list_pos = Next_listed(list_pnum, time_pnum, status_pnum, 1, &listed, &skipped);
         set_flag(INIT_ALL);
         if (r.list_pos == 0) {
-            set_flag(INIT_ONE);
-            node_request.busy = 0;
+            end_run();
             return;
         }
         Bp_from_bpidx(&r.node, NODE_TYPE_GENERIC, uint8_t(listed));
         break;
     case INIT_NEXT:
-        r.list_pos = Next_listed(list_pnum, time_pnum, status_pnum, r.list_pos + 1, &listed);
+        r.list_pos = Next_listed(list_pnum, time_pnum, status_pnum, r.list_pos + 1, &listed, &skipped);
         if (r.list_pos == 0 || r.list_pos >= NODES) {
-            set_flag(INIT_ONE);
-            node_request.busy = 0;
+            end_run();
             return;
         }
         Bp_from_bpidx(&r.node, NODE_TYPE_GENERIC, uint8_t(listed));

@@ -4,6 +4,7 @@
 // while a gateway loads wait until the load has ended.
 #include <gtest/gtest.h>
 
+#include "Mmi/editor.h"
 #include "network/tests/link_fixture.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
@@ -107,6 +108,33 @@ TEST_F(Controller_changes, GatewayChangeIsAppliedAndRelayedButNeverEchoed)
     EXPECT_EQ(relayed[0].payload, block);
     Advance_seconds(4);  // the applied changes are not forwarded again
     EXPECT_EQ(Sent_with(LINK_CODE_CHANGE_BLOCK).size(), 1u);
+}
+
+// What a gateway changes is a change of the controller's database, unsaved as an edit on the
+// controller is: the end of the run warns of it and the data folder's mark shows it. A record
+// that stores the value already held (a gateway's start sends its own navigation settings) is
+// no change; nor is a block whose records all are refused.
+TEST_F(Controller_changes, AChangeFromAGatewayIsUnsaved)
+{
+    struct row {
+        const char* what;
+        std::vector<uint8_t> block;
+        uint8_t dirty;
+    } rows[] = {
+        {"a new value", {0xEA, 0x03, 0x00, 3}, 1},
+        {"the value held", {0xEA, 0x03, 0x00, 3}, 0},
+        {"a refused value", {0xEA, 0x03, 0x00, 200}, 0},
+        {"a new text", {uint8_t(syst_store_name & 0xFF), uint8_t(syst_store_name >> 8), 0x50, 4, 'S', 'h', 'o', 'p'}, 1},
+    };
+    Db_putval(0, refr_num_of_sctn_groups);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        bDbDirty = 0;
+        Receive({LINK_CODE_CHANGE_BLOCK, Dbif_of(GATEWAY_A), Dbif_of(CONTROLLER), LINK_RC_NO_REPLY, r.block, 0,
+                 PORT_A});
+        EXPECT_EQ(bDbDirty, r.dirty);
+    }
+    bDbDirty = 0;
 }
 
 TEST_F(Controller_changes, BrokenBlockKeepsTheRecordsBeforeTheBreak)

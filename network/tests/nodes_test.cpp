@@ -1190,6 +1190,21 @@ protected:
         static std::vector<std::vector<uint8_t>> sent;
         return sent;
     }
+    // The user-interface task takes the answers and runs the next step, as it does; it is `now`.
+    static void Answers_run_the_steps(int32_t now)
+    {
+        Set_task_entry(mmiid, Mmit_task);
+        ASSERT_EQ(Db_putval(now, syst_current_tot_sec), AOK);
+    }
+    // A download (or upload) of all listed nodes, run to its end.
+    static void Run_over_the_list(bool upload)
+    {
+        if (upload) Gn_upload_step(INIT_ALL);
+        else Gn_download_step(INIT_ALL);
+        for (int guard = 0; guard < 32 && node_request.busy != 0; ++guard) Run_queued_tasks();
+        EXPECT_EQ(node_request.busy, 0);
+        EXPECT_EQ(upload ? octl_upload_flag : Db_getval(octl_init_flag, BPINDEX, 1), INIT_ONE) << "the run ended";
+    }
     // The class of each message in To_node (its mailbox priority).
     static std::vector<int>& Classes()
     {
@@ -1350,8 +1365,7 @@ TEST_F(Generic_functions, RunsOverTheListGoPastNodesWithNothingToSend)
 {
     // Nodes 1 and 3 have a description (slot 2) with nothing to send: both of its parameters are
     // hidden. Node 2 (address 8) has the 60 writable parameters of slot 1. List position p holds
-    // node p % 3 + 1, so no row is its node's board point. The user-interface task takes the
-    // answers and runs the next step, as it does.
+    // node p % 3 + 1, so no row is its node's board point.
     Node(NODE_TYPE_GENERIC, 2, 8);
     Node(NODE_TYPE_GENERIC, 3, 9);
     ASSERT_TRUE(Store_direct(octl_generic_file_idx, 2, 1));
@@ -1364,9 +1378,8 @@ TEST_F(Generic_functions, RunsOverTheListGoPastNodesWithNothingToSend)
         empty.par_access[i] = 'W';
         empty.par_hidden[i] = 1;
     }
-    Set_task_entry(mmiid, Mmit_task);
     const int32_t now = 700000;
-    ASSERT_EQ(Db_putval(now, syst_current_tot_sec), AOK);
+    Answers_run_the_steps(now);
     const struct {
         const char* name;
         bool upload;
@@ -1385,17 +1398,61 @@ TEST_F(Generic_functions, RunsOverTheListGoPastNodesWithNothingToSend)
             ASSERT_EQ(Db_putval(0, r.time, BPINDEX, p), AOK);
         }
         To_node().clear();
-        if (r.upload) Gn_upload_step(INIT_ALL);
-        else Gn_download_step(INIT_ALL);
-        for (int guard = 0; guard < 32 && node_request.busy != 0; ++guard) Run_queued_tasks();
-        EXPECT_EQ(node_request.busy, 0);
-        EXPECT_EQ(r.upload ? octl_upload_flag : Db_getval(octl_init_flag, BPINDEX, 1), INIT_ONE) << "the run ended";
+        Run_over_the_list(r.upload);
         for (int n = 1; n <= 3; ++n) {
             EXPECT_EQ(Db_getval(r.status, BPINDEX, n), 1) << "node " << n;
             EXPECT_EQ(Db_getval(r.time, BPINDEX, n), now) << "node " << n;
         }
         ASSERT_EQ(To_node().size(), r.messages);
         for (const auto& m : To_node()) EXPECT_EQ(m[0], r.sub_code);
+    }
+}
+
+// A run over the list passes over a ticked node that does not answer (offline): nothing is sent
+// to it, it is stamped failed, and when the run ends the message line says "Operation Failed"
+// (a run of nothing but silent nodes included), where a run of answering nodes ends on
+// "Operation Successful". Node 1 (address 7) answers with the 60 writable parameters of slot 1;
+// node 2 (address 8, same description) is offline.
+TEST_F(Generic_functions, RunsOverTheListSayWhenATickedNodeDoesNotAnswer)
+{
+    Node(NODE_TYPE_GENERIC, 2, 8);
+    ASSERT_TRUE(Store_direct(octl_generic_file_idx, 1, 2));
+    ASSERT_EQ(Db_putval(0, dbsy_node_status, NODE_TYPE_GENERIC + 1, 8), AOK);
+    const int32_t now = 700000;
+    Answers_run_the_steps(now);
+    const struct {
+        const char* name;
+        bool upload;
+        std::vector<int> ticked;  // the nodes at list positions 1, 2, ...
+        const char* said;
+        size_t messages;
+    } runs[] = {
+        {"download, the silent node only", false, {2}, "Operation Failed", 0},
+        {"download, the silent node last", false, {1, 2}, "Operation Failed", 6},
+        {"download, answering nodes only", false, {1}, "Operation Successful", 6},
+        {"upload, the silent node only", true, {2}, "Operation Failed", 0},
+        {"upload, the silent node last", true, {1, 2}, "Operation Failed", 6},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        const uint16_t list = r.upload ? octl_upload_list : octl_init_list;
+        const uint16_t status = r.upload ? octl_upload_status : octl_init_status;
+        const uint16_t time = r.upload ? octl_upload_time : octl_init_time;
+        for (int p = 1; p <= 3; ++p) {
+            const int node = p <= int(r.ticked.size()) ? r.ticked[size_t(p - 1)] : 0;
+            ASSERT_EQ(Db_putval(node, list, BPINDEX, p), AOK);
+            ASSERT_EQ(Db_putval(9, status, BPINDEX, p), AOK);
+            ASSERT_EQ(Db_putval(0, time, BPINDEX, p), AOK);
+        }
+        To_node().clear();
+        msg_line = {};
+        Run_over_the_list(r.upload);
+        EXPECT_NE(std::string(msg_line.text).find(r.said), std::string::npos) << msg_line.text;
+        EXPECT_EQ(To_node().size(), r.messages);
+        for (int node : r.ticked) {
+            EXPECT_EQ(Db_getval(status, BPINDEX, node), node == 2 ? 0 : 1) << "node " << node;
+            EXPECT_EQ(Db_getval(time, BPINDEX, node), now) << "node " << node;
+        }
     }
 }
 

@@ -273,20 +273,28 @@ protected:
     }
 };
 
+// The pages land under their own numbers; the page steps are traced with the link monitor only,
+// but the end of the read-out is told either way: the console that sent it learns that the
+// pages have arrived.
 TEST_F(Gateway_readout, PagesLandUnderTheirOwnNumbers)
 {
-    Mon47Load = 1;
-    Transaction(254, Text("READHIST 600 2"));
-    Transaction(0, std::vector<uint8_t>(HIST_PAGE_SIZE, 0x31));
-    Transaction(1, std::vector<uint8_t>(HIST_PAGE_SIZE, 0x32));
-    Transaction(255, {});
-    Mon47Load = 0;
-    std::vector<uint8_t> got(HIST_PAGE_SIZE);
-    Db_getb(got.data(), hist_dram_page, 600, ALL);
-    EXPECT_EQ(got[0], 0x31);
-    ASSERT_EQ(Arcpage_get(got.data(), 2001), HIST_PAGE_SIZE);
-    EXPECT_EQ(got[0], 0x32);
-    EXPECT_EQ(Log_count("READHIST is done: 2 page(s)"), 1);
+    for (const int monitor : {1, 0}) {
+        SCOPED_TRACE(monitor ? "traced" : "untraced");
+        kernel_test::Log_clear();
+        Mon47Load = monitor;
+        Transaction(254, Text("READHIST 600 2"));
+        Transaction(0, std::vector<uint8_t>(HIST_PAGE_SIZE, 0x31));
+        Transaction(1, std::vector<uint8_t>(HIST_PAGE_SIZE, 0x32));
+        Transaction(255, {});
+        Mon47Load = 0;
+        std::vector<uint8_t> got(HIST_PAGE_SIZE);
+        Db_getb(got.data(), hist_dram_page, 600, ALL);
+        EXPECT_EQ(got[0], 0x31);
+        ASSERT_EQ(Arcpage_get(got.data(), 2001), HIST_PAGE_SIZE);
+        EXPECT_EQ(got[0], 0x32);
+        EXPECT_EQ(Log_count("READHIST is done: 2 page(s)"), 1);
+        EXPECT_EQ(Log_count("Wrote to History Page 2001"), monitor);
+    }
 }
 
 // A read-out that starts in the archive keeps its page numbers (only one that starts in memory
@@ -324,10 +332,10 @@ TEST_F(Gateway_readout, ArchiveStartLowerCaseNameErrorsAndStrayTransactions)
     EXPECT_NE(got[0], 0x62);
 }
 
-// The end of a command other than READHIST is traced (with the link monitor on) under the
-// command's name in capitals, with the controller's text when it sent one; with the monitor off
-// nothing is written. Either way the command is over: a stray transaction after it is ignored.
-TEST_F(Gateway_readout, OtherCommandsEndInTheTraceUnderTheirName)
+// The end of a command other than READHIST is logged under the command's name in capitals, with
+// the controller's text when it sent one, with the link monitor on or off. Either way the command
+// is over: a stray transaction after it is ignored.
+TEST_F(Gateway_readout, OtherCommandsEndInTheLogUnderTheirName)
 {
     const struct {
         const char* command;
@@ -338,7 +346,8 @@ TEST_F(Gateway_readout, OtherCommandsEndInTheTraceUnderTheirName)
         {"format c:", "ERROR: Invalid RUN38 Command: FORMAT", 1,
          {"RUN38 FORMAT is done:\n", "  ERROR: Invalid RUN38 Command: FORMAT\n"}},
         {"Status", "", 1, {"RUN38 STATUS is done\n"}},
-        {"format c:", "ERROR: Invalid RUN38 Command: FORMAT", 0, {}},
+        {"format c:", "ERROR: Invalid RUN38 Command: FORMAT", 0,
+         {"RUN38 FORMAT is done:\n", "  ERROR: Invalid RUN38 Command: FORMAT\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + (c.monitor ? " traced" : " untraced"));

@@ -122,12 +122,17 @@ TEST_F(Rlm_access, EveryWriteAndCommandNeedsALoginThatCoversIt)
         platform::Advance((RLM_LOGIN_IDLE_SECONDS + 1) * 1000);
         attempt("after the time-out");
 
-        // Logged in as the supervisor: carried out and audited under that user.
+        // Logged in as the supervisor: carried out and audited under that user; an output
+        // command makes no audit entry.
         EXPECT_EQ(Log_in_as(SUPERVISOR), "auth:0102");
         act.prepare();
         const uint16_t entry = Audit_last_entry();
         Ask(act.sub, act.request);
         EXPECT_TRUE(act.done());
+        if (act.sub == RLM_OUTPUT_CMD) {
+            EXPECT_EQ(Audit_last_entry(), entry);
+            continue;
+        }
         EXPECT_NE(Audit_last_entry(), entry);
         EXPECT_EQ(Audit_user(), std::make_pair(SUPERVISOR, USER_ACCOUNT));
     }

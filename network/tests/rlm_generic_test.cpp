@@ -13,6 +13,7 @@
 #include "network/devices/generic_values.h"
 #include "network/nodes/generic_writes.h"
 #include "network/nodes/node_requests.h"
+#include "network/rlm_access.h"
 #include "network/rlm_params.h"
 #include "network/tests/rlm_fixture.h"
 
@@ -271,11 +272,15 @@ TEST_F(Rlm_generic, SetPointReadsGiveValueAndLimits)
 
 TEST_F(Rlm_generic, SetPointWrites)
 {
+    // NOBODY: the request names the supervisor, but the front end is not logged in.
+    constexpr int NOBODY = -1;
     auto write = [](int slot, int selector, uint16_t p1, bytes idx1, int16_t v1, uint16_t p2, bytes idx2, int16_t v2) {
-        bytes d = {UNIT, 0, uint8_t(selector), uint8_t(slot), ACCOUNT, uint8_t(p1 >> 8), uint8_t(p1), idx1[0], idx1[1],
+        const int named = slot == NOBODY ? SUPERVISOR : slot;
+        bytes d = {UNIT, 0, uint8_t(selector), uint8_t(named), ACCOUNT, uint8_t(p1 >> 8), uint8_t(p1), idx1[0], idx1[1],
                    idx1[2], uint8_t(uint16_t(v1) >> 8), uint8_t(v1), 0, uint8_t(p2 >> 8), uint8_t(p2), idx2[0], idx2[1],
                    idx2[2], uint8_t(uint16_t(v2) >> 8), uint8_t(v2)};
-        Log_in_as(slot);
+        if (slot == NOBODY) Rlm_access_reset();
+        else Log_in_as(slot);
         return Ask(RLM_PARAM_WRITE, d).data;
     };
     struct row {
@@ -296,6 +301,14 @@ TEST_F(Rlm_generic, SetPointWrites)
         {"an HVAC user", HVAC, 0, RLM_GN_CASE_SP, {1, 2, 1}, RLM_GN_CASE_DIFF, 0xFF, 0xFF, 0, 0, 340, 20, 180},
         {"case 2 names no set point: nothing written", SUPERVISOR, 0x1A, RLM_GN_CASE_SP, {1, 2, 1}, RLM_GN_CASE_DIFF, 0,
          0, 0, 0, 340, 20, 180},
+        // The access check comes first: one not logged in is refused (0xFF), also where the
+        // description names nothing to write.
+        {"not logged in, case 2 names no set point: refused", NOBODY, 0x1A, RLM_GN_CASE_SP, {1, 2, 1},
+         RLM_GN_CASE_DIFF, 0xFF, 0xFF, 0, 0, 340, 20, 180},
+        {"not logged in, case 1: refused", NOBODY, 0, RLM_GN_CASE_SP, {1, 2, 1}, RLM_GN_CASE_DIFF, 0xFF, 0xFF, 0, 0,
+         340, 20, 180},
+        {"not logged in, pack set point: refused", NOBODY, 0, RLM_GN_PACK_COMP_SP, {2, 0, 0}, RLM_GN_CASE_DIFF, 0xFF,
+         -1, 0, 0, 340, 20, 180},
         {"no device at the indexes", SUPERVISOR, 0, RLM_GN_CASE_SP, {1, 3, 1}, RLM_GN_CASE_DIFF, 0xFF, 0xFF, 0, 0, 340,
          20, 180},
         {"pack compressor set point: one write only", SUPERVISOR, 0, RLM_GN_PACK_COMP_SP, {2, 0, 0}, RLM_GN_CASE_DIFF,

@@ -152,7 +152,8 @@ TEST_F(Rlm_outcomes, OnlyACarriedOutWriteAnswersDoneIsAuditedAndChangesTheValue)
                 EXPECT_EQ(answer[size_t(o.at)], o.byte);
             }
             const bool done = o.how == ends::done;
-            EXPECT_EQ(Audit_last_entry() != entry, done) << "audited only when carried out";
+            // An output command makes no audit entry; the others only when carried out.
+            EXPECT_EQ(Audit_last_entry() != entry, done && k.sub != RLM_OUTPUT_CMD) << "audited only when carried out";
             EXPECT_EQ(k.value(), done ? k.after : k.before) << "changed only when carried out";
         }
     }

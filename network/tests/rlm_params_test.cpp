@@ -195,7 +195,9 @@ TEST_F(Rlm_params, OutputOverrides)
     As(SUPERVISOR);
     struct { int cmd, override_status, value; } cases[] = {{2, 2, 1}, {3, 2, 0}, {1, 0, 0}, {0, 0, 1}};
     for (const auto& c : cases) {
+        const uint16_t entry = Audit_last_entry();
         EXPECT_TRUE(command(relay_item, c.cmd).data.empty());
+        EXPECT_EQ(Audit_last_entry(), entry) << "an output command makes no audit entry";
         EXPECT_EQ(Db_getval(digi_override_status, BPINDEX, relay), c.override_status) << c.cmd;
         EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, relay), c.value) << c.cmd;
     }

@@ -331,6 +331,8 @@ TEST_F(Rlm, UnitLettersByDisplayUnit)
 TEST_F(Rlm, ObjectPagesAndCounts)
 {
     Db_putval(1, refr_num_of_racks);
+    Db_putval(1, refr_rack_exists, 1);
+    Db_putval(0, refr_rack_exists, RANGE, 2, 5);
     Db_puts("A", refr_racks_id, 1);
     Db_putval(1, refr_num_of_sctn_grps_per_rack, 1);
     Db_putval(1, refr_sctn_grp_index, 1, 1);
@@ -375,6 +377,57 @@ TEST_F(Rlm, ObjectPagesAndCounts)
     EXPECT_EQ(text.substr(48, 8), "01000100");
     EXPECT_EQ(text.substr(48 + 24 + 9, 20), "01" + std::string(18, '0'));
     EXPECT_NE(text.find("RK01$Rck$Rack A$RK01SG01$Suct$Low$1"), std::string::npos);
+}
+
+// Racks A, B and C in slots 1 to 3, rack B deleted (it exists no more and has no groups; the site
+// has two racks): the directory lists A and C with their groups, rack C's circuit follows rack
+// A's two on the first circuit page, and the counts name racks 1 and 3.
+TEST_F(Rlm, ObjectPagesListTheRacksThatExist)
+{
+    Db_putval(2, refr_num_of_racks);
+    Db_putval(0, refr_rack_exists, RANGE, 1, 5);
+    Db_putval(1, refr_rack_exists, 1);
+    Db_putval(1, refr_rack_exists, 3);
+    const char* ids[] = {"A", "B", "C"};
+    for (int r = 1; r <= 3; ++r) Db_puts(ids[r - 1], refr_racks_id, r);
+    Db_putval(1, refr_num_of_sctn_grps_per_rack, 1);
+    Db_putval(0, refr_num_of_sctn_grps_per_rack, 2);
+    Db_putval(1, refr_num_of_sctn_grps_per_rack, 3);
+    Db_putval(1, refr_sctn_grp_index, 1, 1);
+    Db_putval(2, refr_sctn_grp_index, 3, 1);
+    Db_puts("Low", rfsg_name, 1);
+    Db_puts("Frz", rfsg_name, 2);
+    Db_putval(2, rfct_num_of_circuits, 1);
+    Db_putval(1, rfct_num_of_circuits, 2);
+    for (int sg = 1; sg <= 2; ++sg) {
+        Db_putval(sg - 1, rfsg_sctn_grps_id, sg);
+        for (int ct = 1; ct <= 2; ++ct) {
+            Db_putval(0, rfct_type, sg, ct);
+            Db_putval(1, rfct_fixture_name_num, sg, ct);
+        }
+    }
+    Db_putval(0, hvac_num_of_ahu);
+    Db_putval(0, lite_num_of_zones);
+    Db_putval(0, lite_num_of_panels);
+    Db_putval(0, lite_num_of_cutlers);
+
+    EXPECT_EQ(Ask(RLM_OBJECTS, {1, 0}).data,
+              Cat({1, 0}, Text("ZZ00$All$ $RK01$Rack$Rack A$RK01SG01$Suction Group$Low$"
+                               "RK03$Rack$Rack C$RK03SG02$Suction Group$Frz$",
+                               false)));
+    const std::string fixture = Get_list_text_lang(6421, 1, 0);
+    EXPECT_EQ(Ask(RLM_OBJECTS, {4}).data,
+              Cat({4, 0}, Text("RK01SG01CT01$Circuit$" + fixture + " AA1$RK01SG01CT02$Circuit$" + fixture +
+                                   " AA2$RK03SG02CT01$Circuit$" + fixture + " CB1$",
+                               false)));
+    EXPECT_EQ(Ask(RLM_OBJECTS, {5}).data, bytes{0}) << "one circuit page";
+
+    const reply c = Ask(RLM_COUNTS, {1, 0});
+    const std::string text(c.data.begin() + 2, c.data.end());
+    EXPECT_EQ(text.substr(48 + 24 + 9, 2), "02");
+    EXPECT_NE(text.find("RK01$Rck$Rack A$RK01SG01$Suct$Low$1"), std::string::npos) << text;
+    EXPECT_NE(text.find("RK03$Rck$Rack C$RK03SG02$Suct$Frz$1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Rack B"), std::string::npos) << text;
 }
 
 // Zones, panel breakers and Cutler-Hammer channels follow each other page by page; a breaker's

@@ -199,6 +199,35 @@ TEST_F(Heat_reclaim, LowLiquidLevel)
     EXPECT_EQ(Relay(), 1);
 }
 
+// The low-level switch that shut the stage down loses its address: an unconfigured switch reads
+// off, which is no reading, so the shutdown holds (as it does for the analog level); with its
+// address back and off, the stage is released and follows its demand (the water heater, on).
+TEST_F(Heat_reclaim, ALevelSwitchShutdownHoldsWhileTheSwitchHasNoAddress)
+{
+    Set(rfhr_shut_low_liq_lvl_enabl, 1, 1);
+    Set(rfsu_mntr_liq_lvl_type, 1, 1);
+    Wire(rfsu_liq_lvl_digi_inp, 1);
+    Set_point(rfsu_liq_lvl_digi_inp, 1, 1);
+    Go(1);
+    ASSERT_EQ(Stage_status(), HR_SHUT_LIQ_LEVEL);
+    ASSERT_EQ(Relay(), 0);
+
+    const int slot = Db_getval(rfsu_liq_lvl_digi_inp, 1);
+    const uint16_t number_pnum = point_type_rec[0].pnum[0];  // on/off inputs
+    const int32_t number = Db_getval(number_pnum, BPINDEX, slot);
+    ASSERT_EQ(Db_putval(0, number_pnum, BPINDEX, slot), AOK);
+    Go(30);
+    EXPECT_EQ(Stage_status(), HR_SHUT_LIQ_LEVEL) << "no address";
+    EXPECT_EQ(Relay(), 0) << "no address";
+    EXPECT_EQ(Ignores_broadcast(), 1);
+
+    ASSERT_EQ(Db_putval(number, number_pnum, BPINDEX, slot), AOK);
+    Set_point(rfsu_liq_lvl_digi_inp, 0, 1);
+    Go(1);
+    EXPECT_EQ(Stage_status(), HR_OFF);
+    EXPECT_EQ(Relay(), 1);
+}
+
 // The tests run in order and the first that holds the stage decides: a flush skips the
 // shutdown tests; a shutdown in force is not released by another cause taking over (its own
 // release is never tested that pass). The pressure is the drop-leg pressure when the condenser

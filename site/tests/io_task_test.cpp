@@ -44,6 +44,15 @@ protected:
         Start_message();
         Start_message();
     }
+    // Runs the clock second by second with the running seconds (kept by the clock task, which
+    // does not run here).
+    void Run_for(int seconds)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            ASSERT_EQ(Db_putval(Db_getval(syst_current_on_sec) + 1, syst_current_on_sec), AOK);
+            Advance(1);
+        }
+    }
 };
 
 TEST_F(Io_task, CalculatedPointsRunOnTheirIntervalOnceStartedTwice)
@@ -64,12 +73,35 @@ TEST_F(Io_task, CalculatedPointsRunOnTheirIntervalOnceStartedTwice)
 
 TEST_F(Io_task, AnIntervalOfZeroDisablesTheJob)
 {
+    ASSERT_EQ(Db_putfval(0.0f, syst_calc_point_interval), AOK);
     Start_twice();
     Advance(10);
     EXPECT_EQ(Value(1), 0);
     ASSERT_EQ(Db_putfval(10.0f, syst_calc_point_interval), AOK);
     Advance(2);
     EXPECT_EQ(Value(1), 10);
+}
+
+// A fresh database runs every job without anyone setting an interval: the calculated point is
+// computed (no screen shows it), and a generic node (address 7) is heard and online until its
+// job stops. Then nothing stamps it: 110 s later it is still online (heard at most 112.1 s ago,
+// its time-out 120 s), 15 s after that the offline check (every 1.4 s) has found it silent.
+TEST_F(Io_task, AFreshDatabaseRunsItsJobs)
+{
+    ASSERT_EQ(Db_putval(0, dbsy_octl_gn_bdpt_num, BPINDEX, 1), AOK);  // allocated, then addressed
+    ASSERT_EQ(Db_putval(7, dbsy_octl_gn_bdpt_num, BPINDEX, 1), AOK);
+    Db_rebuild_points();
+    Start_twice();
+    Run_for(3);
+    EXPECT_EQ(Value(1), 10);
+    EXPECT_EQ(Db_getval(dbsy_node_status, 17, 7), 1);
+    Run_for(300);
+    EXPECT_EQ(Db_getval(dbsy_node_status, 17, 7), 1) << "heard all along";
+    ASSERT_EQ(Db_putfval(0.0f, syst_octl_msg_interval), AOK);
+    Run_for(110);
+    EXPECT_EQ(Db_getval(dbsy_node_status, 17, 7), 1);
+    Run_for(15);
+    EXPECT_EQ(Db_getval(dbsy_node_status, 17, 7), 0);
 }
 
 }  // namespace

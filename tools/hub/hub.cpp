@@ -302,7 +302,8 @@ std::vector<uint8_t> Link_task_message(uint16_t code, uint8_t from_unit, uint8_t
     d[11] = NO_REPLY;
     d[12] = uint8_t(payload.size() & 0xFF);
     d[13] = uint8_t(payload.size() >> 8);
-    d.insert(d.end(), payload.begin(), payload.end());
+    d.resize(LINK_HEADER + payload.size());
+    if (!payload.empty()) std::memcpy(d.data() + LINK_HEADER, payload.data(), payload.size());
     return d;
 }
 

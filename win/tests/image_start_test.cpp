@@ -330,11 +330,17 @@ TEST_F(Image, KeptImageFinishesTheStart)
 {
     engine_test::Store<uint8_t>(syst_uconn_info, 0, 9);
     engine_test::Store<uint8_t>(syst_auth_level, 2, 0);
+    // The image holds the login of this unit's own connection (a supervisor on slot 1, account
+    // 1): a start begins logged out all the same, with nobody on the connection.
+    engine_test::Store<uint8_t>(syst_auth_level, 0, 0);
+    engine_test::Store<uint16_t>(syst_auth_acct_level, 0, 257);
     EXPECT_EQ(Db_init(), DB_INIT_KEPT);
     EXPECT_EQ(engine_test::Stored<uint8_t>(syst_uconn_info, 0), 1);  // this_38_addr
     EXPECT_EQ(engine_test::Stored<uint8_t>(syst_uconn_info, 1), 0xFF);
     EXPECT_EQ(engine_test::Stored<uint8_t>(syst_auth_level, 2), 7);
-    EXPECT_EQ(engine_test::Stored<uint8_t>(dbsy_upgrade_counter), 3);
+    EXPECT_EQ(engine_test::Stored<uint8_t>(syst_auth_level, 0), 7);
+    EXPECT_EQ(engine_test::Stored<uint16_t>(syst_auth_acct_level, 0), 0);
+    EXPECT_EQ(engine_test::Stored<uint8_t>(dbsy_upgrade_counter), 4);
     EXPECT_EQ(engine_test::Stored<int32_t>(syst_software_time), 1376655748);
 
     // A start keeps the history's set-up time; one after a processor change clears it (the
@@ -346,6 +352,30 @@ TEST_F(Image, KeptImageFinishesTheStart)
     EXPECT_EQ(Db_init(), DB_INIT_KEPT);
     EXPECT_NE(engine_test::Stored<int32_t>(hist_clear_time), 777);
     EXPECT_EQ(engine_test::Stored<uint8_t>(syst_38_cpu_type), 0);
+}
+
+// An image that earlier builds of this version started (upgrade counter 3) holds 0, the old
+// default, in the seven intervals of the I/O jobs: the start gives those their defaults (in
+// ticks of 100 ms: 20, 20, 10, 20, 20, 10 and 50) once, and an interval that holds another
+// value keeps it. A 0 set after the upgrade (counter 4) is the user's and stays.
+TEST_F(Image, KeptImageOfAnEarlierBuildGetsItsIoJobIntervals)
+{
+    const uint16_t intervals[] = {syst_input_node_interval,  syst_octl_msg_interval,   syst_calc_point_interval,
+                                  syst_output_node_interval, syst_bcast_send_interval, syst_chk_offline_interval,
+                                  syst_alm_echelon_interval};
+    const float defaults[] = {20, 20, 10, 20, 20, 10, 50};
+    for (uint16_t p : intervals) engine_test::Store<int16_t>(p, 0, 0);
+    engine_test::Store<int16_t>(syst_octl_msg_interval, 0, 35);  // 3.5 ticks, set on an earlier build
+    engine_test::Store<uint8_t>(dbsy_upgrade_counter, 0, 3);
+    EXPECT_EQ(Db_init(), DB_INIT_KEPT);
+    for (int j = 0; j < 7; ++j)
+        EXPECT_EQ(Db_getfval(intervals[j]), j == 1 ? 3.5f : defaults[j]) << intervals[j];
+    EXPECT_EQ(engine_test::Stored<uint8_t>(dbsy_upgrade_counter), 4);
+
+    engine_test::Store<int16_t>(syst_chk_offline_interval, 0, 0);
+    EXPECT_EQ(Db_init(), DB_INIT_KEPT);
+    EXPECT_EQ(Db_getfval(syst_chk_offline_interval), 0.0f);
+    EXPECT_EQ(Db_getfval(syst_calc_point_interval), 10.0f);
 }
 
 TEST_F(Image, FixPassRepairsAKeptImage)

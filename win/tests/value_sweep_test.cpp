@@ -199,7 +199,7 @@ const line_writes hook_writes[] = {
     {"06-0603 \"Unit Mode\" line 9", "syst_store_name alms_"},
     {"08-0501 \"Network Connection\" line 6", "comm_net_port"},
     {"08-0301 \"Modem Settings\" line 1", "comm_modem_brand comm_uart_baud comi_count comi_cursor comi_stat comi_secs"},
-    {"09-0101 \"RACK_CNFG_SCRN\" line 15", "refr_num_of_sctn_groups refr_num_of_racks refr_num_of_sctn_grps_per_rack refr_sctn_grp_index refr_rack_exists rfsg_mntr_sctn_temp_enabl rfsg_sctn_grps_id rfsg_point_capacity rfsg_total_capacity rfcp_num_of_comp rfcp_oil_mntr_enabl odp_"},
+    {"09-0101 \"RACK_CNFG_SCRN\" line 32", "refr_num_of_sctn_groups refr_num_of_racks refr_num_of_sctn_grps_per_rack refr_sctn_grp_index refr_rack_exists rfsg_mntr_sctn_temp_enabl rfsg_sctn_grps_id rfsg_point_capacity rfsg_total_capacity rfcp_num_of_comp rfcp_oil_mntr_enabl odp_"},
     {"07-0154 \"Pack Config\" line 11", "rfcp_num_of_unld rfcp_unld_pct digi_value_type dbsy_ boot_"},
     {"11-0502 \"Calcs (Cnfg & Status) - Detail\" line 7", "cal_formula_line cal_formula_units cal_formula_style"},
     {"11-0325 \"ENERGY_MENU_SCREEN\" line 1", "emon_octl_to_emon emon_is_an_emon emon_num_of_meters octl_hist_data_received dbsy_ boot_"},
@@ -256,7 +256,8 @@ const line_writes hook_writes[] = {
     {"02-1038 \"HVAC RTU Config\" line 27", "rtc_ro_config rtc_dmpr_night_mode_temp_ovrd rtc_dmpr_night_mode_sched hvdm_num_of_scheds"},  // night mode takes relay 8
     {"01-1005 \"Compressor Type\" line 3", "anlg_value_type digi_value_type dbsy_ boot_"},  // inverter points of the group's compressor
     {"01-0103 \"Compressor\" line 3", "anlg_value_type digi_value_type dbsy_ boot_"},
-    {"13-0100 \"Single Comp Rack\" line 3", "anlg_value_type digi_value_type dbsy_ boot_"},
+    {"13-0100 \"Single Comp Rack\" line 2", "anlg_value_type digi_value_type dbsy_ boot_"},  // each rack's inverter type
+    {"13-0100 \"Single Comp Rack\" line 5", "anlg_value_type digi_value_type dbsy_ boot_"},
     {"02-1081 \"E-MON meter setup 3\" line 1", "anlg_value_type digi_value_type dbsy_ boot_"},  // coupling switch input
     {"03-0305 \"Lighting Config 2\" line 28", "anlg_value_type digi_value_type dbsy_ boot_"},  // burglar override input
     {"02-1198 \"MGR_OVR_MENU\" line 17", "movr_zones_selected"},  // all zones: every zone of the override selected
@@ -264,8 +265,8 @@ const line_writes hook_writes[] = {
     {"02-1209 \"LEAK_DETECTORS_MENU\" line 9", "anlg_value_type digi_value_type dbsy_ boot_"},
     {"02-1300 \"Suction Options\" line 17", "anlg_value_type digi_value_type dbsy_ boot_"},  // desuperheat sensor
     {"04-0600 \"Annunciator\" line 1", "acfg_annun_relay anlg_value_type digi_value_type dbsy_ boot_"},  // annunciator relays, normally open
-    {"09-0101 \"RACK_CNFG_SCRN\" line 15", "anlg_value_type digi_value_type dbsy_ boot_"},  // groups of the rack and their sensors
-    {"09-0101 \"RACK_CNFG_SCRN\" line 33", "anlg_value_type dbsy_ boot_"},  // the rack's groups' suction temperature sensors
+    {"09-0101 \"RACK_CNFG_SCRN\" line 32", "anlg_value_type digi_value_type dbsy_ boot_"},  // groups of the rack and their sensors
+    {"09-0101 \"RACK_CNFG_SCRN\" line 50", "anlg_value_type dbsy_ boot_"},  // the rack's groups' suction temperature sensors
     {"01-0255 \"BRVN Service Screen\" line 44", "rfdm_defr_term_type"},  // termination sensor keeps the termination type in step
     {"07-0137 \"Network In Use\" line 35", "ethe_ntp_server_update"},  // a new time server is sent on
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 12", "acfg_ almr_"},  // a row stored is its alarm entry, linked from its type's setting
@@ -278,9 +279,9 @@ const line_writes hook_writes[] = {
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 60", "acfg_ almr_"},
     // The lines of the racks' groups and compressors. The group count of the first and second
     // rack adds or removes groups (their slots, defaults and registered outputs) as the count of
-    // the selected rack (line 15) does.
-    {"09-0101 \"RACK_CNFG_SCRN\" line 1", "refr_num_of_sctn_groups refr_sctn_grp_index rfsg_mntr_sctn_temp_enabl rfsg_sctn_grps_id rfsg_point_capacity rfsg_total_capacity rfcp_num_of_comp rfcp_oil_mntr_enabl odp_"},
-    {"09-0101 \"RACK_CNFG_SCRN\" line 3", "refr_num_of_sctn_groups refr_sctn_grp_index rfsg_mntr_sctn_temp_enabl rfsg_sctn_grps_id rfsg_point_capacity rfsg_total_capacity rfcp_num_of_comp rfcp_oil_mntr_enabl odp_"},
+    // the selected rack (line 32) does.
+    {"09-0101 \"RACK_CNFG_SCRN\" line 4", "refr_num_of_sctn_groups refr_sctn_grp_index rfsg_mntr_sctn_temp_enabl rfsg_sctn_grps_id rfsg_point_capacity rfsg_total_capacity rfcp_num_of_comp rfcp_oil_mntr_enabl odp_"},
+    {"09-0101 \"RACK_CNFG_SCRN\" line 9", "refr_num_of_sctn_groups refr_sctn_grp_index rfsg_mntr_sctn_temp_enabl rfsg_sctn_grps_id rfsg_point_capacity rfsg_total_capacity rfcp_num_of_comp rfcp_oil_mntr_enabl odp_"},
     {"01-0175 \"SUCT_SRV2_SCRN\" line 13", "anlg_value_type"},  // a new compressor's sensor
     {"01-1023 \"RS_CNFG_COMP2_SCRN\" line 4", "rfsg_point_capacity rfcp_unld_pct digi_value_type dbsy_ boot_"},  // unloaders: their relays, steps and the group's capacity table
     {"01-1023 \"RS_CNFG_COMP2_SCRN\" line 5", "rfsg_point_capacity rfsg_total_capacity"},  // a compressor's capacity: the group's capacity table
