@@ -302,6 +302,39 @@ TEST_F(Io_hooks, AnInputDroppingStartsItsHoldOffAndCountsItsCycles)
     EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 23), 1000000);
 }
 
+// Only the input of an override circuit starts a hold-off, and only its own: a circuit of case
+// controllers whose override is off, or whose input is another point, leaves a dropping point
+// alone.
+TEST_F(Io_hooks, OnlyAnOverrideInputStartsAHoldOff)
+{
+    unit_type = UNIT_CONTROLLER;
+    const struct {
+        int sg, ct, type, enabled, input;
+    } circuits[] = {
+        {1, 1, 2, 0, 11},  // override off
+        {1, 5, 2, 1, 9},   // the override input of circuit 1/5
+        {2, 3, 1, 1, 11},  // not a circuit of case controllers
+        {2, 4, 2, 1, 7},   // the override input of circuit 2/4
+    };
+    for (const auto& c : circuits) {
+        ASSERT_TRUE(Store_direct(rfct_type, c.type, c.sg, c.ct));
+        ASSERT_TRUE(Store_direct(rfct_alarm_override_enabled, c.enabled, c.sg, c.ct));
+        ASSERT_TRUE(Store_direct(rfct_alarm_override_oi_bpidx, c.input, c.sg, c.ct));
+    }
+    for (const int p : {7, 9, 11}) {
+        ASSERT_EQ(Db_putval(0, dbsy_digi_oi_bdpt_num, BPINDEX, p), AOK);
+        ASSERT_EQ(Db_putval(p, alma_delay_after_override, BPINDEX, p), AOK);
+    }
+    const int untouched = Db_getval(alma_override_timer, BPINDEX, 11);
+    for (const int p : {11, 7, 9}) {
+        ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, p), AOK);
+        ASSERT_EQ(Db_putval(0, digi_current_value, BPINDEX, p), AOK);
+    }
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 11), untouched);
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 7), 7 * 60);
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 9), 9 * 60);
+}
+
 TEST_F(Io_hooks, BroadcastSettingOfAPoint)
 {
     // A received input on the controller's own board: its override and received status are
