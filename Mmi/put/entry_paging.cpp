@@ -109,6 +109,12 @@ void Init_light_panel_breakers()
     // The breakers shown are a light panel's, whichever way the screen was reached: the history
     // setup of these breakers follows the list kind.
     Db_putval(LIGHT_PANEL_KIND, list_dim1);
+    // The circuits are a power-link panel's or a breaker panel's, as the list they were chosen on
+    // tells (element 1 of list_arg2 is 7 for a power-link panel): the zone lines read that kind's
+    // circuit map, and the relay list offers the relays of the zones of that kind.
+    if (Db_getval(list_arg2, 1) != LIGHT_PANEL_KIND)
+        for (int i = 0; i < int(screen_copy.field_count) && i < SCREEN_FIELD_MAX; ++i)
+            if (v_fld[i].pnum == lite_powerlink_zone) v_fld[i].pnum = lite_cutler_zone;
 }
 
 void Setup_phones()

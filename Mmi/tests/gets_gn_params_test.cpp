@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "Database/board_points.h"
 #include "Mmi/screen_lists.h"
@@ -193,6 +194,22 @@ TEST_F(GnLines, HumiditySensorChoiceResetsWhenBeyondTheSensors)
         EXPECT_EQ(Db_getval(octl_generic_value, NODE, 6), c.kept);
     }
     EXPECT_EQ(Serve(Get_gn_hvac_hum_snsr, 3), "");
+}
+
+// The Munters temperature and dew-point lines read the air handler's own device, whichever node
+// another screen selected: with node 9 selected, they show the unit's node's values.
+TEST_F(GnLines, MuntersTemperatureLinesReadTheUnitsOwnDevice)
+{
+    Put(hvgn_addr, NODE);
+    cur_dim.index[DIM_AH] = 1;
+    cur_dim.index[DIM_OCTL] = 9;
+    Put_at(hvac_out_temp_enable, 1, 1);
+    for (const auto& [e, own, other] : {std::tuple{8, 725, 111}, std::tuple{55, 1, 0}, std::tuple{9, 664, 222}}) {
+        Put_at(octl_generic_value, own, NODE, e);
+        Put_at(octl_generic_value, other, 9, e);
+    }
+    EXPECT_EQ(Serve(Munter_temp_and_dew, hvgn_addr, 1), "  72.5");
+    EXPECT_EQ(Serve(Munter_temp_and_dew, hvgn_addr, 2), "  66.4");
 }
 
 TEST_F(GnLines, DeviceChoiceFindsTheDescriptionInTheChoiceList)

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "Database/db_trace.h"
 #include "alarms/alarm_detail.h"
 #include "alarms/alarm_lists.h"
 #include "alarms/remote_alarm_record.h"
 #include "alarms/tests/alarm_text_fixture.h"
 #include "alarms/tests/wired_point.h"
 #include "kernel/calendar.h"
+#include "kernel/shell.h"
 #include "text/lcd_charset.h"
 #include "network/devices/device_views.h"
 
@@ -75,6 +77,24 @@ TEST_F(AlarmTexts, TypeNamesAndPoints)
 
     EXPECT_STREQ(Alarm_point_name(out, 4, 5, 0), " ");
     EXPECT_STREQ(Alarm_point_name(out, 3, 17, 0), "Error bpidx:3");
+    // An alarm of no board point (a suction group's, the system's) names no point and reads
+    // none: the trace of failed reads, switched on, stays empty.
+    {
+        const int32_t monitor = iPcMon;
+        iPcMon = 50;
+        Shell_services traced = Shell();
+        traced.monitor_level_on = [](int) { return true; };
+        Install_shell_services(traced);
+        Log_clear();
+        for (int kind : {0, 1, 2, 3, 4, 16}) EXPECT_STREQ(Alarm_point_name(out, 0, kind, 0), "") << kind;
+        // A generic device's alarm whose record names no alarm number (or no node) has no text.
+        Put_ring(4, {206, 26, ALOG_NO_CONFIG, 5, 0});
+        EXPECT_STREQ(Alarm_type_text(out, 206, 4, 0), "");
+        Put_ring(4, {206, 26, ALOG_NO_CONFIG, 0, 3});
+        EXPECT_STREQ(Alarm_type_text(out, 206, 4, 0), "");
+        EXPECT_EQ(Log_count("ERROR("), 0);
+        iPcMon = monitor;
+    }
     EXPECT_STREQ(Alarm_value_text(out, 4, 0), "  *");
     EXPECT_STREQ(Alarm_value_text(out, 2, 0), "**-*.*");
     EXPECT_STREQ(Alarm_equipment_text(out, 0, 72, 1), "System Alarms");
