@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "Database/db_access.h"
+#include "Database/db_trace.h"
 #include "Database/engine_types.h"
 #include "Database/index_args.h"  // Dim_translate_index
 
@@ -42,3 +44,18 @@ int Anlg_put_unless_overridden(double value, ...);
 int Digi_put_unless_overridden(int value, ...);
 // The digital value (held by 2, 4, 5) into digi_current_value (value 0 to 255).
 int Digi_value_put_unless_overridden(int value, ...);
+
+// Digi_value_put_unless_overridden of a point whose board-point index bp the caller has already
+// found for the same index arguments (a configured point): its override state is read by that
+// index the short way, the write goes with the caller's arguments as before. The same outcome;
+// with bp 0 or while reads are traced (the read is then made as it stands, to be seen) it is
+// Digi_value_put_unless_overridden itself.
+template <class... I>
+int Digi_value_put_unless_overridden_at(int value, int bp, I... idx)
+{
+    if (bp <= 0 || Db_read_trace_on()) return Digi_value_put_unless_overridden(value, idx...);
+    const int32_t state = Db_getval(digi_override_status, BPINDEX, bp);
+    if (last_get_err == AOK && (state == 2 || state == 4 || state == 5)) return state;
+    const uint8_t v = uint8_t(value);
+    return Gl_putb(&v, digi_current_value, idx...);
+}

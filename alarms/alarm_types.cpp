@@ -46,11 +46,21 @@ int At_element(uint16_t pnum, uint8_t bp, uint8_t i1, uint8_t i2, uint8_t i3, Ac
     }
 }
 
-// Reads one element as a word; the alarm carries a board-point index as its first index.
+// Reads one element as a word; the alarm carries a board-point index as its first index. The
+// control cycles ask for these on every pass: an element the short way reads, whose value a
+// word holds, is taken from there; anything else (a value a word cannot hold, a refused or
+// traced read) goes through the engine, which answers and records it.
 int Get_element(uint16_t pnum, uint8_t i1, uint8_t i2, uint8_t i3, uint16_t* out)
 {
     *out = 0;
-    return At_element(pnum, i1, i1, i2, i3, [&](auto... idx) { return Db_getw(out, pnum, idx...); });
+    return At_element(pnum, i1, i1, i2, i3, [&](auto... idx) {
+        int32_t v = 0;
+        if (db_short::Read_long(&v, pnum, idx...) && v >= 0 && v <= 0xFFFF) {
+            *out = uint16_t(v);
+            return int(AOK);
+        }
+        return Db_getw(out, pnum, idx...);
+    });
 }
 
 int Put_element(uint16_t pnum, uint8_t i1, uint8_t i2, uint8_t i3, int32_t value)

@@ -57,6 +57,7 @@ struct help_text {
 
 // The help texts in the order HELP writes them.
 const help_text help_texts[] = {
+    {0, "ADVANCE     seconds  (virtual clock: run it on that many seconds)\n"},
     {38, "ALARM       alm_index dim1 dim2 dim3 val (send test alarm)\n"},
     {38, "ALARM52     fcode address status (send test QRC52x alarm)\n"},
     {38, "ALARMB      bpidx flags (send test Bitzer alarm)\n"},
@@ -259,6 +260,7 @@ const console_command console_commands[] = {
     {"STARTB", MODE_38, Startb},
     {"STOPB", MODE_38, Stopb},
     {"FASTALGO", MODE_38, Fastalgo_command},
+    {"ADVANCE", MODE_BOTH, Advance_command},
     {"STARTTIMER", MODE_BOTH, Starttimer_command},
     {"READTIMER", MODE_BOTH, Readtimer_command},
     {"STOPTIMER", MODE_BOTH, Stoptimer_command},

@@ -5,9 +5,12 @@
 // commands convert through the kernel's calendar (local seconds since 1970, 1970 to 2099).
 #include "diag/timer_commands.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "Database/db_access.h"
 #include "Database/pnum.h"
@@ -65,6 +68,52 @@ void Test_timer_expired(int id)
 {
     PcPrintf("Windows Test Timer expired - restarting (%d)\n", test_timer_ticks);
     Start_timer(id, test_timer_ticks);
+}
+
+bool Advance_command(const char*, line_reader* reader)
+{
+    const char* const usage = "(ADVANCE  seconds: 0 to 3000000, up to three decimals)";
+    if (platform::Loop_clock_mode() != platform::Clock_mode::virtual_time) {
+        Console_error("ADVANCE moves the virtual clock only:  this run is on the real clock, where time passes by "
+                      "itself (WIN38_CLOCK=virtual starts a run on the virtual clock)");
+        return false;
+    }
+    const std::string text = Next_arg(reader);
+    uint32_t ms = 0;
+    if (!platform::Parse_advance_seconds(text, &ms)) {
+        if (text.empty()) Console_error("ADVANCE:  how many seconds? %s", usage);
+        else Console_error("ADVANCE:  \"%.40s\" is no number of seconds %s", text.c_str(), usage);
+        return false;
+    }
+    if (Next_arg(reader)[0] != 0) {
+        Console_error("ADVANCE:  one number only %s", usage);
+        return false;
+    }
+    // A minute of the clock at a time, so that an Esc typed meanwhile (or the end of the run)
+    // stops it there.
+    constexpr uint32_t SLICE_MS = 60000;
+    const uint32_t start = platform::Tick_count();
+    uint32_t done = 0;
+    bool aborted = false;
+    while (done < ms && !platform::Quit_requested()) {
+        platform::Advance(std::min(SLICE_MS, ms - done));
+        done = platform::Tick_count() - start;
+        if (done < ms && !platform::Quit_requested() && Session_abort_requested("ADVANCE")) {
+            aborted = true;
+            break;
+        }
+    }
+    date_rec now{};
+    Read_clock(&now);
+    // The seconds as typed: "2.5", not "2.500".
+    char seconds[24];
+    std::snprintf(seconds, sizeof seconds, "%u.%03u", done / 1000, done % 1000);
+    char* end = seconds + std::strlen(seconds) - 1;
+    while (*end == '0') *end-- = 0;
+    if (*end == '.') *end = 0;
+    PcPrintf("Virtual clock advanced %s s to %04d-%02d-%02d %02d:%02d:%02d\n", seconds, now.century * 100 + now.year,
+             now.month, now.day, now.hour, now.minute, now.second);
+    return !aborted;
 }
 
 bool Fastalgo_command(const char*, line_reader*)

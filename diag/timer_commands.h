@@ -1,6 +1,7 @@
 // The console's timer and clock commands: the repeating test timer (STARTTIMER, READTIMER,
-// STOPTIMER), the timing loop TIMEIT, the calendar converters GETSECONDS and GETTIME, and
-// FASTALGO, which sets every control algorithm's interval to one second.
+// STOPTIMER), the timing loop TIMEIT, the calendar converters GETSECONDS and GETTIME,
+// FASTALGO, which sets every control algorithm's interval to one second, and ADVANCE, which
+// runs the virtual clock on.
 //
 // The test timer is one one-shot kernel timer whose callback starts it again, so it repeats
 // until STOPTIMER deletes it; it survives command runs.
@@ -19,6 +20,11 @@ void Test_timer_expired(int id);
 
 // The commands; each takes the reader positioned on its command word (may be null) and
 // returns the command result.
+// ADVANCE seconds (up to three decimals): runs the virtual clock on that far, as fast as the
+// program can, a minute at a time (an Esc stops it at the end of one), then writes
+// "Virtual clock advanced S s to YYYY-MM-DD HH:MM:SS". Fails on the real clock, for a bad or
+// extra argument and when stopped by Esc.
+bool Advance_command(const char* word, line_reader* reader);
 // FASTALGO: writes 1 into the six algorithm-interval parameters. Always succeeds.
 bool Fastalgo_command(const char* word, line_reader* reader);
 // STARTTIMER ticks: fails while a test timer exists (or when no timer slot is free).

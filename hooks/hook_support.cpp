@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Database/db_access.h"
+#include "Database/db_trace.h"
 #include "Database/pdef.h"
 #include "kernel/bytes.h"
 #include "kernel/shell.h"
@@ -110,6 +111,21 @@ void Refresh_if_shown(uint8_t level, std::initializer_list<uint16_t> screens)
 namespace {
 constexpr int PENDING_BYTES = 28;
 constexpr int PENDING_BITS = 208;
+
+// True when every bit of mask is already pending, as the pending set's stored words show (an ALL
+// read copies them as stored, so they compare byte for byte with a mask so read): ORing
+// it in would change nothing. Looked at only while no read is traced (a traced read is made, to
+// be seen); false whenever the look cannot tell.
+bool Mask_already_pending(const uint8_t* mask)
+{
+    if (Db_read_trace_on()) return false;
+    const uint8_t* pending = Db_untraced_elements(dbsy_calc_pt_pending, DB_LONG, PENDING_BYTES / 4);
+    if (!pending) return false;
+    for (int i = 0; i < PENDING_BYTES; ++i)
+        if ((mask[i] & ~pending[i]) != 0) return false;
+    last_get_err = AOK;
+    return true;
+}
 }  // namespace
 
 void Mark_recalc_bit(int n)
@@ -126,6 +142,7 @@ void Mark_recalc_bit(int n)
 
 void Mark_recalc_mask(const uint8_t* mask)
 {
+    if (Mask_already_pending(mask)) return;
     uint8_t pending[PENDING_BYTES] = {};
     Db_geta(pending, dbsy_calc_pt_pending, ALL);
     bool any = false;

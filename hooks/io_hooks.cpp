@@ -13,6 +13,7 @@
 
 #include "Database/board_points.h"
 #include "Database/db_access.h"
+#include "Database/db_trace.h"
 #include "Database/formats.h"
 #include "hooks/bp_num_hook.h"
 #include "hooks/hook_contract.h"
@@ -20,6 +21,7 @@
 #include "hooks/hook_support.h"
 #include "hooks/point_ref_hooks.h"
 #include "Database/pdef.h"
+#include "Database/stored_row.h"
 #include "Database/point_tables.h"
 #include "alarms/alarms.h"
 #include "history/ldp_config.h"
@@ -67,9 +69,18 @@ point_record Point_record(int group, int p)
     return r;
 }
 
-// ORs point p's recalculation mask into the pending set.
+// ORs point p's recalculation mask into the pending set. The mask is looked at where it is
+// stored while no read is traced (a traced read is made, to be seen).
 void Mark_dependants(int group, int p)
 {
+    const uint8_t* stored = Db_read_trace_on()
+                                ? nullptr
+                                : Db_untraced_elements(cal_recalc_per_bpidx, DB_LONG, PENDING_BYTES / 4, group, p, 1);
+    if (stored) {
+        last_get_err = AOK;
+        Mark_recalc_mask(stored);
+        return;
+    }
     uint8_t mask[PENDING_BYTES] = {};
     if (Db_geta(mask, cal_recalc_per_bpidx, group, p, ALL) == AOK) Mark_recalc_mask(mask);
 }
@@ -146,15 +157,19 @@ int Hist_value(param_change_ctx* ctx)
 // for the hold-off of the circuit's input; a board point beyond those elements holds nothing.
 void Start_override_delay(int p)
 {
-    for (int g = 1; g <= SUCTION_GROUPS; ++g)
+    for (int g = 1; g <= SUCTION_GROUPS; ++g) {
+        // Every switch-off of a digital point asks this of every circuit: the group's rows are
+        // looked at where they are stored.
+        const db_byte_row type(rfct_type, CIRCUITS, g);
+        const db_byte_row enabled(rfct_alarm_override_enabled, CIRCUITS, g);
+        const db_byte_row input(rfct_alarm_override_oi_bpidx, CIRCUITS, g);
         for (int c = 1; c <= CIRCUITS; ++c) {
-            if (Db_getval(rfct_type, g, c) != 2 || Db_getval(rfct_alarm_override_enabled, g, c) == 0 ||
-                Db_getval(rfct_alarm_override_oi_bpidx, g, c) != p)
-                continue;
+            if (type[c] != 2 || enabled[c] == 0 || input[c] != p) continue;
             if (p >= 1 && p <= Dim_count(DIM_OCTL))
                 Db_putval(Db_getval(alma_delay_after_override, BPINDEX, p) * 60, alma_override_timer, BPINDEX, p);
             return;
         }
+    }
 }
 
 // Counts the switch-off in each count alarm of point p and reports the count.

@@ -146,7 +146,7 @@ void Lite_relay_write(uint8_t value, uint8_t forced)
     if (!own_relay)
         Lite_relay_rows(z).control.Put_changed(value, r);
     else if (bp != 0)
-        Digi_value_put_unless_overridden(value, BPINDEX, bp);
+        Digi_value_put_unless_overridden_at(value, bp, BPINDEX, bp);
 }
 
 void Lite_zone_outputs()

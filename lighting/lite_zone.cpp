@@ -230,17 +230,6 @@ bool Failsafe_active()
     return false;
 }
 
-// One schedule: the fields of a schedule row, read with the given indexes.
-struct sched_fields {
-    uint16_t type, on, off, days, hdays;
-};
-
-constexpr sched_fields ZONE_SCHED{lite_sched_type, lite_sched_ontime, lite_sched_offtime,
-                                  lite_sched_days, lite_sched_hdays};
-constexpr sched_fields NSB_SCHED{lite_nsb_sched_type, lite_nsb_sched_ontime,
-                                 lite_nsb_sched_offtime, lite_nsb_sched_days,
-                                 lite_nsb_sched_hdays};
-
 uint8_t Next_day(uint8_t w) { return uint8_t(((w << 1) | (w >> 6)) & WEEK_BITS); }
 uint8_t Previous_day(uint8_t w) { return uint8_t(((w >> 1) | ((w & 1) << 6)) & WEEK_BITS); }
 
@@ -287,43 +276,44 @@ zone_sched_rows Take_sched_rows()
             n};
 }
 
-// A field of schedule s of zone z: from the rows of the pass while it holds them, else read.
-int32_t Field(uint16_t pnum, int z, int s)
+// The schedule rows of one zone: where they are stored while the pass holds them, else each
+// element read.
+struct zone_sched_view {
+    db_byte_row type, days, hdays;
+    db_sword_row on, off;
+};
+
+zone_sched_view Zone_sched_view(int z)
 {
-    if (pass_clock_held) {
-        const zone_sched_rows& r = pass_sched_rows;
-        switch (pnum) {
-        case lite_sched_type: return db_byte_row::Row_of(r.type, pnum, r.length, z)[s];
-        case lite_sched_ontime: return db_sword_row::Row_of(r.on, pnum, r.length, z)[s];
-        case lite_sched_offtime: return db_sword_row::Row_of(r.off, pnum, r.length, z)[s];
-        case lite_sched_days: return db_byte_row::Row_of(r.days, pnum, r.length, z)[s];
-        case lite_sched_hdays: return db_byte_row::Row_of(r.hdays, pnum, r.length, z)[s];
-        default: break;
-        }
-    }
-    return Db_getval(pnum, z, s);
+    const zone_sched_rows r = pass_clock_held ? pass_sched_rows : zone_sched_rows{};
+    return {db_byte_row::Row_of(r.type, lite_sched_type, r.length, z),
+            db_byte_row::Row_of(r.days, lite_sched_days, r.length, z),
+            db_byte_row::Row_of(r.hdays, lite_sched_hdays, r.length, z),
+            db_sword_row::Row_of(r.on, lite_sched_ontime, r.length, z),
+            db_sword_row::Row_of(r.off, lite_sched_offtime, r.length, z)};
 }
 
-// A field of a zone's night-setback schedule.
-int32_t Field(uint16_t pnum, int z) { return Db_getval(pnum, z); }
+// The fields of a schedule in the order a schedule reads them.
+enum sched_field { FIELD_DAYS, FIELD_HDAYS, FIELD_TYPE, FIELD_ON, FIELD_OFF };
 
 // Whether a schedule is active now; with spill, a relative schedule whose times reach into the
-// next or previous day also counts on the day before or after a selected weekday.
-template <class... I>
-bool Schedule_active(const sched_fields& f, bool spill, I... idx)
+// next or previous day also counts on the day before or after a selected weekday. field(k)
+// reads field k of the schedule.
+template <class Field>
+bool Schedule_active(Field field, bool spill)
 {
     const schedule_clock clock = Schedule_clock();
     const uint8_t weekday = clock.weekday;
     const uint8_t holidays = clock.holidays;
-    const auto days = uint8_t(Field(f.days, idx...));
-    const auto hdays = uint8_t(Field(f.hdays, idx...));
+    const auto days = uint8_t(field(FIELD_DAYS));
+    const auto hdays = uint8_t(field(FIELD_HDAYS));
     const bool today = (weekday & days) != 0 || (holidays & hdays) != 0;
     const int now = clock.now;
-    const bool relative = Field(f.type, idx...) == SCHED_RELATIVE;
+    const bool relative = field(FIELD_TYPE) == SCHED_RELATIVE;
     // A fixed schedule counts only on its own days.
     if (!relative && !today) return false;
-    int on = Signed_time_minutes(Field(f.on, idx...));
-    int off = Signed_time_minutes(Field(f.off, idx...));
+    int on = Signed_time_minutes(field(FIELD_ON));
+    int off = Signed_time_minutes(field(FIELD_OFF));
     if (!relative) return In_day_window(on, off, now);
     const open_close_minutes hours = Today_open_close();
     on += hours.open;
@@ -387,12 +377,37 @@ uint8_t Lite_sched_active()
 {
     const int z = lite_zone;
     const int count = std::clamp(int(Lite_columns().num_of_scheds[z]), 0, LITE_MAX_SCHEDS);
-    for (int s = 1; s <= count; ++s)
-        if (Schedule_active(ZONE_SCHED, true, z, s)) return uint8_t(s);
+    if (count == 0) return 0;
+    const zone_sched_view view = Zone_sched_view(z);
+    for (int s = 1; s <= count; ++s) {
+        const auto field = [&view, s](sched_field k) -> int32_t {
+            switch (k) {
+            case FIELD_DAYS: return view.days[s];
+            case FIELD_HDAYS: return view.hdays[s];
+            case FIELD_TYPE: return view.type[s];
+            case FIELD_ON: return view.on[s];
+            default: return view.off[s];
+            }
+        };
+        if (Schedule_active(field, true)) return uint8_t(s);
+    }
     return 0;
 }
 
-uint8_t Lite_nsb_active() { return Schedule_active(NSB_SCHED, false, int(lite_zone)) ? 1 : 0; }
+uint8_t Lite_nsb_active()
+{
+    const int z = lite_zone;
+    const auto field = [z](sched_field k) -> int32_t {
+        switch (k) {
+        case FIELD_DAYS: return Db_getval(lite_nsb_sched_days, z);
+        case FIELD_HDAYS: return Db_getval(lite_nsb_sched_hdays, z);
+        case FIELD_TYPE: return Db_getval(lite_nsb_sched_type, z);
+        case FIELD_ON: return Db_getval(lite_nsb_sched_ontime, z);
+        default: return Db_getval(lite_nsb_sched_offtime, z);
+        }
+    };
+    return Schedule_active(field, false) ? 1 : 0;
+}
 
 uint8_t Shared_photo_level(uint16_t* level)
 {

@@ -9,11 +9,15 @@
 // make a round endless, and a timer is re-armed before its callback runs, so a nested pump
 // never sees the same expiry again.
 //
-// Descriptors are polled only when one can be ready: a round polls without waiting only while
-// some ordinary watch exists or a noticed watch (the signal pipe) has been announced by
-// Notice_ready_fd; the poll set is rebuilt only when the watches change. The scratch lists of
-// a round (ready descriptors, due timers) are kept between rounds, one set per nesting depth,
-// so an idle loop allocates nothing.
+// Descriptors are polled only when one can be ready (see Dispatch_watches): a pipe or socket
+// is armed for the host's I/O signal, which tells the loop that input came; the others are
+// polled at a person's pace. The poll set is rebuilt only when the watches change. The scratch
+// lists of a round (ready descriptors, due timers) are kept between rounds, one set per
+// nesting depth, so an idle loop allocates nothing.
+//
+// The virtual clock passes the time in which nothing is due at once (it jumps to the next
+// timer), not at all (held: a wait for events waits for a descriptor), or at a rate of the
+// host's clock (Wait_paced).
 //
 // Local time is kept as milliseconds "counted in local time": the local broken-down fields
 // read as if they were UTC (timegm). The virtual clock holds it as start + elapsed, with no
@@ -23,8 +27,14 @@
 // time only moves the process's offset.
 #include "platform/loop.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cmath>
 
 #include <algorithm>
 #include <atomic>
@@ -38,10 +48,13 @@ namespace platform {
 namespace {
 
 constexpr int64_t VIRTUAL_BASE_MS = 0xFFFF0000LL;
-// On the virtual clock a round leaves its ordinary watches unpolled while the clock still
-// stands at the instant of the latest poll and less than this much host time has passed since
-// it (see Dispatch_watches).
-constexpr int64_t VIRTUAL_POLL_HOST_MS = 10;
+// Host time between two polls of the watches that cannot tell the loop of their input: about
+// as fast as a person types (see Dispatch_watches).
+constexpr int64_t PACE_HOST_MS = 10;
+// A clock at a rate that fell behind by more than this much host time (the process stopped,
+// or a rate the firmware cannot keep up with) counts on from where it is instead of racing to
+// catch up.
+constexpr int64_t PACE_CATCH_UP_HOST_US = 1000000;
 
 struct Posted {
     uint64_t seq;
@@ -60,9 +73,17 @@ struct Timer {
     bool armed = false;
 };
 
+// How the rounds learn that a watched descriptor may be ready.
+enum class Watch_kind : uint8_t {
+    signalled,  // armed for the host's I/O signal: a round polls after it came
+    paced,      // polled at a person's pace (a terminal, a descriptor shared with other programs)
+    on_notice,  // ready only after Notice_ready_fd (the self-pipe of a signal handler)
+};
+
 struct Watch {
     bool want_write;
-    bool on_notice;  // ready only after Notice_ready_fd
+    Watch_kind kind;
+    pid_t armed_by;  // the thread that set O_ASYNC on the descriptor for this watch, 0 for none
     uint64_t generation;
     Fd_fn fn;
 };
@@ -103,10 +124,20 @@ struct Loop_state {
     int64_t next_due = INT64_MAX;
     bool next_due_exact = true;
     std::map<int, Watch> watches;
-    int ordinary_watches = 0;          // watches that may be ready at any time
+    int signalled_watches = 0;
+    int paced_watches = 0;
+    // The next round polls: the latest poll found a descriptor ready (its handler may have left
+    // input unread, which no new signal announces), or a watch was set (input may wait already).
+    bool poll_again = false;
     uint64_t polls = 0;                // polls of the watches since Loop_init
-    int64_t last_poll_host_ms = 0;     // host time at the end of the latest poll
-    int64_t last_poll_now_ms = 0;      // the loop's time of the latest poll
+    int64_t last_poll_host_ms = 0;     // host time (coarse clock) of the latest poll
+    // How the virtual clock passes the time in which nothing is due: < 0 at once, 0 held, else
+    // virtual milliseconds per host millisecond. A rate counts from an anchor: the host and
+    // virtual times of the moment it last started counting.
+    double virtual_rate = VIRTUAL_RATE_UNLIMITED;
+    bool pace_anchored = false;
+    int64_t anchor_host_us = 0;
+    int64_t anchor_virtual_ms = 0;
     std::vector<pollfd> poll_set;      // of all watches, rebuilt when they change
     bool poll_set_stale = true;
     std::deque<Scratch> scratch;       // by nesting depth; a deque keeps references stable
@@ -152,6 +183,22 @@ int64_t Monotonic_ms()
 {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+int64_t Monotonic_us()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+// The host's clock to a few milliseconds, cheaper to read than the precise one: the pace of
+// the watches that are polled at a person's pace.
+int64_t Coarse_ms()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
     return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
@@ -234,23 +281,83 @@ std::vector<pollfd>& Poll_set()
     return loop.poll_set;
 }
 
+// The I/O signal only notices the loop; the round that follows polls. Installed once, with
+// SA_RESTART, so that a read or write it meets goes on.
+void Io_signal_handler(int) { Notice_ready_fd(); }
+
+void Install_io_signal()
+{
+    static bool installed = false;
+    if (installed) return;
+    struct sigaction sa{};
+    sa.sa_handler = Io_signal_handler;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    installed = sigaction(SIGIO, &sa, nullptr) == 0;
+}
+
+// Arms a pipe or socket for the host's I/O signal to this thread: the host sends it when input
+// arrives, the other end closes or (for a write watch) room comes free, in the call that made
+// it so; a write of this thread to a pipe it watches therefore notices the loop before the
+// write returns. Returns the thread that armed it, or 0 when the descriptor is of another kind
+// or cannot be armed (it is then polled at a person's pace).
+pid_t Arm_io_signal(int fd)
+{
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !(S_ISSOCK(st.st_mode) || S_ISFIFO(st.st_mode))) return 0;
+    Install_io_signal();
+    const pid_t self = gettid();
+    const f_owner_ex owner{F_OWNER_TID, self};
+    if (fcntl(fd, F_SETOWN_EX, &owner) != 0) return 0;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_ASYNC) != 0) return 0;
+    return self;
+}
+
+// Takes the I/O signal off a descriptor again, when this thread armed it: a child process that
+// starts a loop of its own leaves alone what its parent armed (the flag belongs to the open
+// file, which the two share).
+void Disarm_io_signal(int fd, const Watch& w)
+{
+    if (w.armed_by == 0 || w.armed_by != gettid()) return;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_ASYNC)) fcntl(fd, F_SETFL, flags & ~O_ASYNC);
+}
+
+void Count_watch(const Watch& w, int step)
+{
+    if (w.kind == Watch_kind::signalled) loop.signalled_watches += step;
+    if (w.kind == Watch_kind::paced) loop.paced_watches += step;
+}
+
 void Drop_watch(std::map<int, Watch>::iterator it)
 {
-    if (!it->second.on_notice) --loop.ordinary_watches;
+    Disarm_io_signal(it->first, it->second);
+    Count_watch(it->second, -1);
     loop.watches.erase(it);
     loop.poll_set_stale = true;
+}
+
+// Polls the watches with the timeout (ms, -1 for ever).
+int Poll_watches(int timeout)
+{
+    std::vector<pollfd>& fds = Poll_set();
+    const int n = poll(fds.empty() ? nullptr : fds.data(), nfds_t(fds.size()), timeout);
+    ++loop.polls;
+    loop.last_poll_host_ms = Coarse_ms();
+    // A descriptor found ready may keep input its handler leaves unread; an interrupted poll
+    // found out nothing.
+    loop.poll_again = n != 0;
+    return n;
 }
 
 // Polls the watches with the timeout (ms, -1 for ever) and serves the ready ones. A watch
 // removed or replaced by an earlier handler of the same round is skipped.
 int Poll_and_dispatch(int timeout)
 {
-    std::vector<pollfd>& fds = Poll_set();
-    const int n = poll(fds.empty() ? nullptr : fds.data(), nfds_t(fds.size()), timeout);
-    ++loop.polls;
-    loop.last_poll_host_ms = Monotonic_ms();
-    loop.last_poll_now_ms = Now_ms();
+    const int n = Poll_watches(timeout);
     if (n <= 0) return 0;
+    const std::vector<pollfd>& fds = loop.poll_set;
     Scratch_use use;
     std::vector<Ready>& ready = use.lists().ready;
     ready.clear();
@@ -279,28 +386,27 @@ int Poll_and_dispatch(int timeout)
     return count;
 }
 
-// Polls the watches without waiting and serves the ready ones, when one can be ready: an
-// ordinary watch exists, or a noticed one was announced (the notice is taken before the poll,
-// so an announcement during it is seen by the next round).
+// Polls the watches without waiting and serves the ready ones, when one can be ready. The
+// loop does not ask the host at every round, nor at every instant of the virtual clock (an
+// idle virtual day has 864,000 of them): it asks when the host has said that input came (the
+// I/O signal of an armed pipe or socket, or Notice_ready_fd), when the latest poll found a
+// descriptor ready (until a poll finds none), when a watch was set, and, for the watches that
+// cannot say so (a terminal, standard input), every PACE_HOST_MS of host time, about as fast
+// as a person types. The notice is taken before the poll, so one that comes during it is seen
+// by the next round.
 //
-// On the virtual clock a timer's round is followed by at least one more round at the same
-// instant (the one that finds nothing left and moves the clock on), so every round polling
-// would poll each instant twice (some 395,000 polls in an idle virtual day). A round there
-// polls only when the clock has moved since the latest poll, or VIRTUAL_POLL_HOST_MS of host
-// time have passed (rounds that keep finding work at one instant still hear a person type).
-// As the poll of a round comes before its timers, input written at one instant (by a handler,
-// a peer, a person) is always served before any timer of a later instant fires; rounds at
-// the same instant see it no later than the next instant or the host pace. Skipping further,
-// for a span of virtual time, would let a timer inside that span overtake input already
-// waiting, and the span of one tick saved only an eighth of the remaining polls.
+// As the poll of a round comes before its timers, and the signal of a write reaches the loop
+// before the write returns, input written at one instant of the virtual clock (by a handler,
+// or by a peer or a person while the clock stood there) is served before any timer of a later
+// instant fires; input that arrives while the clock runs is served at the next round. Only
+// the paced watches wait for the pace: what a person types there is read within PACE_HOST_MS
+// of host time, and a wait with nothing else to do polls every watch.
 int Dispatch_watches()
 {
     if (loop.watches.empty() || loop.quit) return 0;
-    const bool noticed = fd_noticed.exchange(false);
-    if (loop.ordinary_watches == 0 && !noticed) return 0;
-    if (loop.mode == Clock_mode::virtual_time && !noticed && loop.polls > 0 &&
-        loop.virtual_now_ms == loop.last_poll_now_ms &&
-        Monotonic_ms() - loop.last_poll_host_ms < VIRTUAL_POLL_HOST_MS)
+    const bool noticed = fd_noticed.load(std::memory_order_relaxed) && fd_noticed.exchange(false);
+    if (!noticed && !loop.poll_again &&
+        (loop.paced_watches == 0 || Coarse_ms() - loop.last_poll_host_ms < PACE_HOST_MS))
         return 0;
     return Poll_and_dispatch(0);
 }
@@ -419,6 +525,51 @@ int Wait_virtual(int64_t until)
     int64_t target = have_timer ? next : until;
     if (until >= 0 && until < target) target = until;
     if (target > loop.virtual_now_ms) loop.virtual_now_ms = target;
+    // A clock at a rate counts on from here: a jump (an advance, a task's delay) is not taken
+    // back by waiting until the rate has caught it up.
+    loop.pace_anchored = false;  // after a jump
+    return 0;
+}
+
+// A wait for events on a virtual clock that is held or runs at a rate: the host is asked for
+// input, with no limit while the clock stands, else until the rate brings the clock to the
+// next timer; then the clock moves on by the host time that passed times the rate, never past
+// that timer. What the poll found is served by the round that follows, at the instant the
+// clock reached when it came.
+int Wait_paced(int64_t next)
+{
+    const double rate = loop.virtual_rate;
+    const int64_t host_us = Monotonic_us();
+    if (rate > 0 && !loop.pace_anchored) {
+        loop.pace_anchored = true;
+        loop.anchor_host_us = host_us;
+        loop.anchor_virtual_ms = loop.virtual_now_ms;
+    }
+    auto reached = [&](int64_t host) {
+        return loop.anchor_virtual_ms + int64_t(std::floor(double(host - loop.anchor_host_us) * rate / 1000.0));
+    };
+    int timeout = -1;
+    if (rate > 0 && next >= 0) {
+        const int64_t at = reached(host_us);
+        if (at >= next) {
+            loop.virtual_now_ms = std::max(loop.virtual_now_ms, next);
+            // Behind by more than the catch-up limit: counted on from here.
+            if (double(at - next) > rate * double(PACE_CATCH_UP_HOST_US) / 1000.0) {
+                loop.anchor_host_us = host_us;
+                loop.anchor_virtual_ms = loop.virtual_now_ms;
+            }
+            return 0;
+        }
+        const double host_ms = std::ceil(double(next - at) / rate);
+        timeout = int(std::min(host_ms, 3600000.0));
+    }
+    fd_noticed.store(false);
+    Poll_watches(timeout);
+    if (rate > 0) {
+        int64_t at = reached(Monotonic_us());
+        if (next >= 0) at = std::min(at, next);
+        if (at > loop.virtual_now_ms) loop.virtual_now_ms = at;
+    }
     return 0;
 }
 
@@ -455,6 +606,8 @@ void Loop_init(Clock_mode mode, int64_t start_local)
     // The scratch lists stay: a round that called this from a handler still walks its own.
     std::deque<Scratch> scratch = std::move(loop.scratch);
     const int depth = loop.depth;
+    // The descriptors this thread armed are left as it found them.
+    for (const auto& [fd, w] : loop.watches) Disarm_io_signal(fd, w);
     loop = Loop_state{};
     loop.scratch = std::move(scratch);
     loop.depth = depth;
@@ -564,21 +717,31 @@ bool Timer_is_set(unsigned id)
 
 namespace {
 
-void Add_watch(int fd, bool want_write, bool on_notice, Fd_fn fn)
+void Add_watch(int fd, bool want_write, Watch_kind kind, Fd_fn fn)
 {
     if (fd < 0) return;
     auto it = loop.watches.find(fd);
     if (it != loop.watches.end()) Drop_watch(it);
-    loop.watches.emplace(fd, Watch{want_write, on_notice, loop.next_generation++, std::move(fn)});
-    if (!on_notice) ++loop.ordinary_watches;
+    pid_t armed_by = 0;
+    if (kind == Watch_kind::signalled) {
+        armed_by = Arm_io_signal(fd);
+        if (armed_by == 0) kind = Watch_kind::paced;
+    }
+    Watch w{want_write, kind, armed_by, loop.next_generation++, std::move(fn)};
+    Count_watch(w, 1);
+    loop.watches.emplace(fd, std::move(w));
     loop.poll_set_stale = true;
+    // Input that came before the watch was set is announced by nothing.
+    if (kind != Watch_kind::on_notice) loop.poll_again = true;
 }
 
 }  // namespace
 
-void Watch_fd(int fd, bool want_write, Fd_fn fn) { Add_watch(fd, want_write, false, std::move(fn)); }
+void Watch_fd(int fd, bool want_write, Fd_fn fn) { Add_watch(fd, want_write, Watch_kind::signalled, std::move(fn)); }
 
-void Watch_fd_on_notice(int fd, Fd_fn fn) { Add_watch(fd, false, true, std::move(fn)); }
+void Watch_fd_at_pace(int fd, Fd_fn fn) { Add_watch(fd, false, Watch_kind::paced, std::move(fn)); }
+
+void Watch_fd_on_notice(int fd, Fd_fn fn) { Add_watch(fd, false, Watch_kind::on_notice, std::move(fn)); }
 
 void Notice_ready_fd() { fd_noticed.store(true); }
 
@@ -601,6 +764,30 @@ void Pump_until(uint32_t deadline_tick)
 
 void Advance(uint32_t ms) { Pump_until_ms(Now_ms() + int64_t(ms)); }
 
+bool Parse_advance_seconds(std::string_view s, uint32_t* ms)
+{
+    const size_t dot = s.find('.');
+    std::string_view whole = s.substr(0, dot);
+    std::string_view frac = dot == std::string_view::npos ? std::string_view{} : s.substr(dot + 1);
+    if (whole.empty() || whole.size() > 7 || frac.size() > 3) return false;
+    if (dot != std::string_view::npos && frac.empty()) return false;
+    uint64_t v = 0;
+    for (char c : whole) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + uint64_t(c - '0');
+    }
+    uint64_t f = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        const char c = i < frac.size() ? frac[i] : '0';
+        if (c < '0' || c > '9') return false;
+        f = f * 10 + uint64_t(c - '0');
+    }
+    const uint64_t total = v * 1000 + f;
+    if (total > ADVANCE_MAX_MS) return false;
+    *ms = uint32_t(total);
+    return true;
+}
+
 bool Pump_one()
 {
     while (!loop.quit) {
@@ -610,8 +797,16 @@ bool Pump_one()
         if (loop.armed_timers == 0 && loop.watches.empty()) return false;
         int64_t next = -1;
         if (!Earliest_due(&next)) next = -1;
-        const int served = loop.mode == Clock_mode::virtual_time ? Wait_virtual(next)
-                                                                 : Wait_real(next);
+        int served = 0;
+        if (loop.mode == Clock_mode::real) {
+            served = Wait_real(next);
+        } else if (loop.virtual_rate < 0) {
+            served = Wait_virtual(next);
+        } else {
+            // A held clock with nothing to wait for could never move again.
+            if (loop.watches.empty() && (loop.virtual_rate == 0 || next < 0)) return false;
+            served = Wait_paced(next);
+        }
         if (served > 0) return true;
     }
     return false;
@@ -633,6 +828,14 @@ void Quit(int code)
 bool Quit_requested() { return loop.quit; }
 
 uint64_t Poll_count() { return loop.polls; }
+
+void Set_virtual_rate(double rate)
+{
+    loop.virtual_rate = rate < 0 ? VIRTUAL_RATE_UNLIMITED : rate;
+    loop.pace_anchored = false;
+}
+
+double Virtual_rate() { return loop.virtual_rate; }
 
 int Quit_code() { return loop.quit_code; }
 

@@ -7,13 +7,16 @@
 //
 // Time comes from one clock, real or virtual. The virtual clock never sleeps: when nothing is
 // pending, waiting jumps straight to the next timer or deadline, so timers fire in time order
-// and an hour of control runs in well under a second. Its millisecond tick starts near 2^32 so
-// that the wrap is exercised. Local wall time follows the clock; setting it moves an offset of
-// the process, never the host's clock.
+// and an hour of control runs in well under a second. Where a person drives it, the time in
+// which nothing is due may instead stand still or pass at a rate of the host's clock
+// (Set_virtual_rate). Its millisecond tick starts near 2^32 so that the wrap is exercised.
+// Local wall time follows the clock; setting it moves an offset of the process, never the
+// host's clock.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace platform {
 
@@ -78,8 +81,20 @@ bool Timer_is_set(unsigned id);
 
 // Descriptor watches: fn runs from the loop whenever fd is readable (and, with want_write,
 // writable). Watching an fd again replaces the watch.
+//
+// The loop asks the host about its descriptors only when something can be waiting, not at
+// every round: Watch_fd arms a pipe or socket for the host's I/O signal (SIGIO, to this thread;
+// its open file gets O_ASYNC until the watch ends), which the host sends when input arrives or
+// the other end closes, so a round polls right after it came, and input written at one
+// instant of the virtual clock is served before any timer of a later instant fires. A
+// descriptor of another kind (a terminal, a file) is polled at a person's pace: every 10 ms of
+// host time. A wait with nothing else to do polls every watch.
 using Fd_fn = std::function<void(int fd, bool readable, bool writable)>;
 void Watch_fd(int fd, bool want_write, Fd_fn fn);
+// A watch polled at a person's pace whatever the descriptor's kind, its file flags left alone:
+// for input shared with other programs (standard input on a terminal or a pipe), where the
+// I/O signal would stay set for them after this process.
+void Watch_fd_at_pace(int fd, Fd_fn fn);
 void Unwatch_fd(int fd);
 // A watch for a descriptor that becomes ready only after Notice_ready_fd (the self-pipe of a
 // signal handler): rounds poll it only after a notice, so an idle loop makes no system call
@@ -92,6 +107,17 @@ void Notice_ready_fd();
 // How many times the loop has polled its watches since Loop_init (benchmarks, tests).
 uint64_t Poll_count();
 
+// How the virtual clock passes the time in which nothing is due while the loop waits for
+// events (Pump_one, Run): VIRTUAL_RATE_UNLIMITED (the default, and any negative rate) at once,
+// jumping to the next timer; 0 not at all (held: the wait waits for a descriptor, and only
+// Advance and Pump_until move the clock); a rate r > 0 at r times the host's clock, counted
+// from the latest moment the clock moved otherwise (or the rate was set), so a handler's
+// time counts too, and a clock that fell more than a second of host time behind counts on
+// from where it is. Loop_init sets the default. No effect on the real clock.
+inline constexpr double VIRTUAL_RATE_UNLIMITED = -1.0;
+void Set_virtual_rate(double rate);
+double Virtual_rate();
+
 // The hook run after each dispatched event (Run_pending_task while tasks are pending).
 void Set_after_event(std::function<void()> fn);
 
@@ -103,15 +129,21 @@ void Set_after_event(std::function<void()> fn);
 int Pump_pending();
 
 // Dispatches events until the tick reaches the deadline (a task delay): sleeps in the real
-// clock, jumps in the virtual one. Returns early when quit is requested.
+// clock, jumps in the virtual one (whatever its rate). Returns early when quit is requested.
 void Pump_until(uint32_t deadline_tick);
 
 // Runs the loop for the given milliseconds of its clock (a test's "advance").
 void Advance(uint32_t ms);
+// The most an advance takes: about 34 days, well inside the 32-bit tick.
+inline constexpr uint32_t ADVANCE_MAX_MS = 3000000000u;
+// Seconds as an advance is asked for (digits, then at most three decimals after a point: "900",
+// "0.25") into milliseconds; false for any other text or more than ADVANCE_MAX_MS.
+bool Parse_advance_seconds(std::string_view text, uint32_t* ms);
 
 // Waits for and dispatches at least one event (blocking in the real clock; in the virtual
-// clock it jumps to the next timer). Returns false when there is nothing left that could
-// ever fire (no timer, no watch, nothing posted) or quit was requested.
+// clock it jumps to the next timer, or waits as its rate says). Returns false when there is
+// nothing left that could ever fire (no timer, no watch, nothing posted; on a held virtual
+// clock, no watch) or quit was requested.
 bool Pump_one();
 
 // Runs until Quit (or until nothing is left that could ever fire); returns the quit code.

@@ -71,14 +71,15 @@ void Put_override(uint16_t ref, uint8_t status)
 
 void Put_value_unless_overridden(uint16_t ref, uint8_t value)
 {
-    if (Holding(ref, value).same) return;
-    Digi_value_put_unless_overridden(value, ref, DIMLIST, &dims);
+    const point_holding h = Holding(ref, value);
+    if (h.same) return;
+    Digi_value_put_unless_overridden_at(value, h.bp, ref, DIMLIST, &dims);
 }
 
 void Put_configured_value_unless_overridden(uint16_t ref, uint8_t value)
 {
     const point_holding h = Holding(ref, value);
-    if (h.bp != 0 && !h.same) Digi_value_put_unless_overridden(value, ref, DIMLIST, &dims);
+    if (h.bp != 0 && !h.same) Digi_value_put_unless_overridden_at(value, h.bp, ref, DIMLIST, &dims);
 }
 
 void Put_override_unless_overridden(uint16_t ref, uint8_t status)

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr uint32_t ADVANCE_MAX_MS = 3000000000u;  // about 34 days, well inside the 32-bit tick
 constexpr int SETTLE_ROUNDS_MAX = 10000;          // a step whose events never stop is cut off
 constexpr int UNANSWERED_REPEAT_MAX = 3;
 constexpr int SELECT_KEYS_MAX = 64;               // Down or Up presses one select may take
@@ -162,31 +161,6 @@ bool Parse_signed(std::string_view s, int limit, int* out)
     int v = 0;
     if (!Parse_count(s, &v) || v > limit) return false;
     *out = negative ? -v : v;
-    return true;
-}
-
-// Seconds with up to three decimals into milliseconds.
-bool Parse_seconds(std::string_view s, uint32_t* ms)
-{
-    const size_t dot = s.find('.');
-    std::string_view whole = s.substr(0, dot);
-    std::string_view frac = dot == std::string_view::npos ? std::string_view{} : s.substr(dot + 1);
-    if (whole.empty() || whole.size() > 7 || frac.size() > 3) return false;
-    if (dot != std::string_view::npos && frac.empty()) return false;
-    uint64_t v = 0;
-    for (char c : whole) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + uint64_t(c - '0');
-    }
-    uint64_t f = 0;
-    for (size_t i = 0; i < 3; ++i) {
-        const char c = i < frac.size() ? frac[i] : '0';
-        if (c < '0' || c > '9') return false;
-        f = f * 10 + uint64_t(c - '0');
-    }
-    const uint64_t total = v * 1000 + f;
-    if (total > ADVANCE_MAX_MS) return false;
-    *ms = uint32_t(total);
     return true;
 }
 
@@ -717,7 +691,7 @@ bool Parse_script_line(std::string_view line, int line_no, Script_step* step, bo
         s.op = Script_op::command;
         s.text = std::string(Trim(rest));
     } else if (verb == "advance") {
-        if (!Parse_seconds(Trim(rest), &s.ms))
+        if (!platform::Parse_advance_seconds(Trim(rest), &s.ms))
             return Fail(error, line_no, "advance needs SECONDS (0 to 3000000, up to three decimals)");
         s.op = Script_op::advance;
     } else if (verb == "answer") {

@@ -386,6 +386,24 @@ void Install_services()
     Install_headless_shell(hs);
 }
 
+// How the virtual clock passes the time in which nothing is due once the run proper begins:
+// at the rate the user gave; else, while a person types at the headless console, not at all
+// (ADVANCE moves it); else as fast as the program runs. Said on the console, where a person
+// reads it.
+void Set_virtual_pace(const Run_options& options, bool console)
+{
+    if (!options.virtual_clock) return;
+    if (options.virtual_rate > 0) {
+        platform::Set_virtual_rate(options.virtual_rate);
+        if (console)
+            PcPrintf("win38: the virtual clock runs %g virtual seconds to a real second; ADVANCE SECONDS "
+                     "moves it on at once\n", options.virtual_rate);
+    } else if (console) {
+        platform::Set_virtual_rate(0);
+        PcPrintf("win38: the virtual clock stands while the console waits; ADVANCE SECONDS moves it on\n");
+    }
+}
+
 // Standard input that is /dev/null: a run in the background with no console at all.
 bool Input_is_null(int fd)
 {
@@ -704,6 +722,7 @@ int Program_run(const char* command_line, const Run_options& options, const Prog
         if (console) Console_input_start(0);
         PcPrintf(console ? "win38: running; QUIT, EXIT, end of input or Ctrl-C ends the run\n"
                          : "win38: running; Ctrl-C ends the run\n");
+        Set_virtual_pace(options, console);
         code = w.run_loop ? w.run_loop() : platform::Run();
     }
     Console_input_stop();
@@ -792,7 +811,9 @@ void Console_input_start(int fd)
     console_overlong = false;
     console_lines.clear();
     console_input_ended = false;
-    platform::Watch_fd(fd, false, Console_readable);
+    // Standard input is shared with the program that started this one (the shell's terminal,
+    // the other end of a pipe): it is polled at a person's pace, its flags left alone.
+    platform::Watch_fd_at_pace(fd, Console_readable);
 }
 
 void Console_input_stop()

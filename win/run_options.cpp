@@ -2,6 +2,7 @@
 #include "win/run_options.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -28,6 +29,26 @@ int64_t Local_fields_to_seconds(int year, int month, int day, int hour, int minu
     return days * 86400 + hour * 3600 + minute * 60 + second;
 }
 
+namespace {
+
+// A rate: digits with at most one decimal point (no sign, no exponent), from VIRTUAL_RATE_MIN
+// to VIRTUAL_RATE_MAX; -1 for anything else.
+double Parse_rate(const std::string& text)
+{
+    if (text.empty() || text.size() > 16) return -1;
+    int points = 0, digits = 0;
+    for (char c : text) {
+        if (c == '.') ++points;
+        else if (c >= '0' && c <= '9') ++digits;
+        else return -1;
+    }
+    if (points > 1 || digits == 0) return -1;
+    const double rate = std::strtod(text.c_str(), nullptr);
+    return rate >= VIRTUAL_RATE_MIN && rate <= VIRTUAL_RATE_MAX ? rate : -1;
+}
+
+}  // namespace
+
 bool Parse_run_options(const char* headless, const char* clock, const char* script,
                        Run_options* out, std::string* error)
 {
@@ -36,19 +57,36 @@ bool Parse_run_options(const char* headless, const char* clock, const char* scri
     if (headless && *headless) out->headless = std::strcmp(headless, "0") != 0;
     if (script) out->script = script;
     if (clock && *clock && std::strcmp(clock, "real") != 0) {
-        if (std::strncmp(clock, "virtual", 7) != 0 || (clock[7] != '\0' && clock[7] != '@')) {
-            *error = std::string("WIN38_CLOCK must be 'real', 'virtual' or 'virtual@YYYY-MM-DDTHH:MM:SS', not '") +
+        if (std::strncmp(clock, "virtual", 7) != 0 || (clock[7] != '\0' && clock[7] != '@' && clock[7] != ',')) {
+            *error = std::string("WIN38_CLOCK must be 'real', 'virtual', 'virtual@YYYY-MM-DDTHH:MM:SS' or either "
+                                 "virtual form with ',rate=R' after it, not '") +
                      clock + "'";
             return false;
         }
         out->virtual_clock = true;
-        if (clock[7] == '@') {
+        const std::string rest = clock + 7;
+        const size_t comma = rest.find(',');
+        const std::string start = rest.substr(0, comma);
+        if (comma != std::string::npos) {
+            const std::string option = rest.substr(comma + 1);
+            const double rate = option.compare(0, 5, "rate=") == 0 ? Parse_rate(option.substr(5)) : -1;
+            if (rate < 0) {
+                *error = "WIN38_CLOCK: ',rate=R' takes R virtual seconds to a real second, a number from 0.001 to "
+                         "1000000, not '" + option + "'";
+                ok = false;
+            } else {
+                out->virtual_rate = rate;
+            }
+        }
+        if (!start.empty()) {
             int y, mo, d, h, mi, s;
             char tail = 0;
-            const int n = std::sscanf(clock + 8, "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail);
+            const int n = std::sscanf(start.c_str() + 1, "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail);
             const int64_t secs = n == 6 ? Local_fields_to_seconds(y, mo, d, h, mi, s) : -1;
             if (secs < 0) {
-                *error = std::string("WIN38_CLOCK start time is not a date from 1970 to 2099: '") + (clock + 8) + "'";
+                if (ok)
+                    *error = std::string("WIN38_CLOCK start time is not a date from 1970 to 2099: '") + (start.c_str() + 1) +
+                             "'";
                 ok = false;
             } else {
                 out->virtual_start = secs;
@@ -115,8 +153,12 @@ const char* Program_usage_text()
            "Environment:\n"
            "  WIN38_HEADLESS=1                     no windows: the console is this terminal (set by make run\n"
            "                                       when there is no display); QUIT, EXIT or end of input end it\n"
-           "  WIN38_CLOCK=real|virtual[@YYYY-MM-DDTHH:MM:SS]\n"
-           "                                       the clock; a virtual one starts at that local time\n"
+           "  WIN38_CLOCK=real|virtual[@YYYY-MM-DDTHH:MM:SS][,rate=R]\n"
+           "                                       the clock; a virtual one starts at that local time and\n"
+           "                                       runs as fast as the program can run it, except while\n"
+           "                                       the headless console waits for a line: there it stands\n"
+           "                                       (ADVANCE SECONDS runs it on), or with rate=R it runs R\n"
+           "                                       virtual seconds to a real second (also with windows)\n"
            "  WIN38_INI=path                       the settings file (default\n"
            "                                       $XDG_CONFIG_HOME/win38/QRA47.INI)\n"
            "  WIN38_SCRIPT=path                    play a test script headless and end with its result\n"

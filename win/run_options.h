@@ -9,11 +9,18 @@ struct Run_options {
     bool headless = false;
     bool virtual_clock = false;
     int64_t virtual_start = -1;  // local seconds since 1970; -1 = the host's local time now
+    // The virtual clock's rate while the program waits for a person (",rate=R": R virtual
+    // seconds to a real second); -1 when none is given.
+    double virtual_rate = -1;
     std::string script;          // test script path, empty for none
 };
 
 // Parses the environment values (each may be null). Returns false with a message in error
-// for a value it cannot accept; the options then hold the defaults for that value.
+// for a value it cannot accept; the options then hold the defaults for that value. The clock:
+// "real", or "virtual", then "@YYYY-MM-DDTHH:MM:SS" for its start and ",rate=R" for its rate
+// (each optional; R a number from VIRTUAL_RATE_MIN to VIRTUAL_RATE_MAX, a decimal point allowed).
+inline constexpr double VIRTUAL_RATE_MIN = 0.001;
+inline constexpr double VIRTUAL_RATE_MAX = 1000000;
 bool Parse_run_options(const char* headless, const char* clock, const char* script,
                        Run_options* out, std::string* error);
 

@@ -156,6 +156,10 @@ TEST_F(DimIndex, OverriddenPointsKeepTheirValues)
         const int v = Digi_value_put_unless_overridden(uint8_t(1), BPINDEX, 7);
         EXPECT_EQ(v, c.digital_written ? int(AOK) : int(c.state)) << int(c.state);
         EXPECT_EQ(Stored<uint8_t>(digi_current_value, 6), c.digital_written ? 1 : 0);
+        // The same with the board point already known: its state read the short way.
+        Store<uint8_t>(digi_current_value, 6, 0);
+        EXPECT_EQ(Digi_value_put_unless_overridden_at(1, 7, BPINDEX, 7), v) << int(c.state);
+        EXPECT_EQ(Stored<uint8_t>(digi_current_value, 6), c.digital_written ? 1 : 0);
 
         const int d = Digi_put_unless_overridden(uint8_t(1), BPINDEX, 7);
         EXPECT_EQ(d, c.state_written ? int(AOK) : int(c.state)) << int(c.state);

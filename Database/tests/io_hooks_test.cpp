@@ -2,6 +2,7 @@
 // point its type, the device references take every value, and the counts, detectors, rail
 // heaters, conversions, digital point changes, broadcast settings and device files keep their
 // points and settings in step.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -231,6 +232,43 @@ TEST_F(Io_hooks, DigitalPointChangeKeepsStatisticsAndMarksDependants)
     }
 }
 
+// A change ORs the point's mask into the pending set whatever the set already holds, also while
+// reads are traced (then every read is made through the engine).
+TEST_F(Io_hooks, DigitalPointChangeAddsItsMaskToWhatIsPending)
+{
+    unit_type = UNIT_CONTROLLER;
+    ASSERT_EQ(Db_putval(0, dbsy_digi_oi_bdpt_num, BPINDEX, 7), AOK);
+    uint8_t mask[28] = {};
+    Bit_set_msb(mask, 4);
+    Bit_set_msb(mask, 200);
+    ASSERT_EQ(Db_puta(mask, cal_recalc_per_bpidx, 2, 7, ALL), AOK);
+    const struct {
+        std::vector<int> pending_before;
+        bool traced;
+    } cases[] = {
+        {{}, false}, {{9}, false}, {{4, 200}, false}, {{4, 9, 200}, false}, {{4}, false},
+        {{}, true},  {{9}, true},  {{4, 200}, true},
+    };
+    for (const auto& c : cases) {
+        uint8_t pending[28] = {};
+        for (const int b : c.pending_before) Bit_set_msb(pending, unsigned(b));
+        ASSERT_EQ(Db_puta(pending, dbsy_calc_pt_pending, ALL), AOK);
+        ASSERT_EQ(Db_putval(0, digi_current_value, BPINDEX, 7), AOK);
+        MonReads = c.traced ? 1 : 0;
+        iPcMon = c.traced ? 1 : 0;
+        ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, 7), AOK);
+        MonReads = 0;
+        iPcMon = 0;
+        std::vector<int> expected = c.pending_before;
+        expected.insert(expected.end(), {4, 200});
+        Db_geta(pending, dbsy_calc_pt_pending, ALL);
+        for (int b = 0; b < 208; ++b) {
+            const bool want = std::find(expected.begin(), expected.end(), b) != expected.end();
+            EXPECT_EQ(Bit_test_msb(pending, unsigned(b)) != 0, want) << "bit " << b << (c.traced ? " traced" : "");
+        }
+    }
+}
+
 // An override input of a circuit of case controllers dropping starts the hold-off at the element
 // of the input's board point (7), where the device alarms read it, not at the element of the
 // circuit's first controller (node 23); and each count alarm of the point counts the switch-off
@@ -262,6 +300,39 @@ TEST_F(Io_hooks, AnInputDroppingStartsItsHoldOffAndCountsItsCycles)
     EXPECT_EQ(Db_getval(almm_digi_cyc_count, 7, 1), 0);
     EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 7), 300);
     EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 23), 1000000);
+}
+
+// Only the input of an override circuit starts a hold-off, and only its own: a circuit of case
+// controllers whose override is off, or whose input is another point, leaves a dropping point
+// alone.
+TEST_F(Io_hooks, OnlyAnOverrideInputStartsAHoldOff)
+{
+    unit_type = UNIT_CONTROLLER;
+    const struct {
+        int sg, ct, type, enabled, input;
+    } circuits[] = {
+        {1, 1, 2, 0, 11},  // override off
+        {1, 5, 2, 1, 9},   // the override input of circuit 1/5
+        {2, 3, 1, 1, 11},  // not a circuit of case controllers
+        {2, 4, 2, 1, 7},   // the override input of circuit 2/4
+    };
+    for (const auto& c : circuits) {
+        ASSERT_TRUE(Store_direct(rfct_type, c.type, c.sg, c.ct));
+        ASSERT_TRUE(Store_direct(rfct_alarm_override_enabled, c.enabled, c.sg, c.ct));
+        ASSERT_TRUE(Store_direct(rfct_alarm_override_oi_bpidx, c.input, c.sg, c.ct));
+    }
+    for (const int p : {7, 9, 11}) {
+        ASSERT_EQ(Db_putval(0, dbsy_digi_oi_bdpt_num, BPINDEX, p), AOK);
+        ASSERT_EQ(Db_putval(p, alma_delay_after_override, BPINDEX, p), AOK);
+    }
+    const int untouched = Db_getval(alma_override_timer, BPINDEX, 11);
+    for (const int p : {11, 7, 9}) {
+        ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, p), AOK);
+        ASSERT_EQ(Db_putval(0, digi_current_value, BPINDEX, p), AOK);
+    }
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 11), untouched);
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 7), 7 * 60);
+    EXPECT_EQ(Db_getval(alma_override_timer, BPINDEX, 9), 9 * 60);
 }
 
 TEST_F(Io_hooks, BroadcastSettingOfAPoint)

@@ -247,6 +247,79 @@ TEST_F(TimerCommands, GetTimeRefusesBadOrExtraArgumentsWithItsUsage)
     }
 }
 
+// ADVANCE runs the virtual clock on as a script's advance does, timers firing on the way, and
+// says where the clock then stands (the fixture starts at 2024-05-14 09:30:15).
+TEST_F(TimerCommands, AdvanceRunsTheVirtualClockOnAndSaysWhereItStands)
+{
+    ASSERT_TRUE(Run("starttimer 10"));
+    const uint32_t start = platform::Tick_count();
+    ASSERT_TRUE(Run("advance 2.5"));
+    EXPECT_EQ(platform::Tick_count() - start, 2500u);
+    EXPECT_EQ(Lines_with(EXPIRED_10), 2);
+    EXPECT_EQ(Last_line(), "Virtual clock advanced 2.5 s to 2024-05-14 09:30:17\n");
+    // Past the minutes it runs at a time, and to a later day.
+    ASSERT_TRUE(Run("advance 86400"));
+    EXPECT_EQ(Lines_with(EXPIRED_10), 86402);
+    EXPECT_EQ(Last_line(), "Virtual clock advanced 86400 s to 2024-05-15 09:30:17\n");
+    ASSERT_TRUE(Run("advance 0"));
+    EXPECT_EQ(Last_line(), "Virtual clock advanced 0 s to 2024-05-15 09:30:17\n");
+    EXPECT_EQ(boxes.size(), 0u);
+}
+
+TEST_F(TimerCommands, AdvanceRefusesWhatItCannotRunInOneLine)
+{
+    const char* const usage = "(ADVANCE  seconds: 0 to 3000000, up to three decimals)";
+    const struct {
+        const char* line;
+        std::string box;
+    } rows[] = {
+        {"advance", std::string("ADVANCE:  how many seconds? ") + usage},
+        {"advance x", std::string("ADVANCE:  \"x\" is no number of seconds ") + usage},
+        {"advance -5", std::string("ADVANCE:  \"-5\" is no number of seconds ") + usage},
+        {"advance 1.2345", std::string("ADVANCE:  \"1.2345\" is no number of seconds ") + usage},
+        {"advance 3000000.001", std::string("ADVANCE:  \"3000000.001\" is no number of seconds ") + usage},
+        {"advance 1 2", std::string("ADVANCE:  one number only ") + usage},
+    };
+    const uint32_t start = platform::Tick_count();
+    for (const auto& r : rows) {
+        boxes.clear();
+        EXPECT_FALSE(Run(r.line)) << r.line;
+        ASSERT_EQ(boxes.size(), 1u) << r.line;
+        EXPECT_EQ(boxes[0], r.box);
+    }
+    EXPECT_EQ(platform::Tick_count(), start) << "a refused ADVANCE moved the clock";
+
+    platform::Loop_init(platform::Clock_mode::real);
+    boxes.clear();
+    EXPECT_FALSE(Run("advance 5"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "ADVANCE moves the virtual clock only:  this run is on the real clock, where time passes "
+                        "by itself (WIN38_CLOCK=virtual starts a run on the virtual clock)");
+}
+
+// An Esc typed while it runs stops it at the end of the minute it is in; the end of the run
+// stops it at once.
+constexpr unsigned ADVANCE_STOPPER = 0x7700;  // a loop timer id of its own, past the kernel's
+TEST_F(TimerCommands, AdvanceStopsAtEscapeOrTheEndOfTheRun)
+{
+    session_key = 0;
+    platform::Set_timer(ADVANCE_STOPPER, 90 * 1000, [](unsigned id) {
+        platform::Kill_timer(id);
+        session_key = SESSION_KEY_ESCAPE;
+    });
+    EXPECT_FALSE(Run("advance 3600"));
+    EXPECT_EQ(Lines_with("Aborted ADVANCE (user hit ESC)"), 1);
+    EXPECT_EQ(Last_line(), "Virtual clock advanced 120 s to 2024-05-14 09:32:15\n");
+    session_key = 0;
+
+    platform::Set_timer(ADVANCE_STOPPER, 30 * 1000, [](unsigned id) {
+        platform::Kill_timer(id);
+        platform::Quit(0);
+    });
+    EXPECT_TRUE(Run("advance 3600"));
+    EXPECT_EQ(Last_line(), "Virtual clock advanced 30 s to 2024-05-14 09:32:45\n");
+}
+
 TEST_F(TimerCommands, FastAlgoSetsEveryIntervalToOneSecond)
 {
     const uint16_t intervals[] = {syst_lite_algo_interval, syst_bool_algo_interval,

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/signals.h"
@@ -338,42 +341,50 @@ TEST_F(LoopTest, FdWatchServesPipeAndUnwatchStops)
     close(p[1]);
 }
 
-// On the virtual clock an idle day of 100 ms ticks is 864,000 instants. Each is polled once,
-// before its timer fires; the round after the timer, at the same instant, leaves the watch
-// alone unless 10 ms of host time have passed since the poll. Counting the host time keeps
-// the bound free of the machine's speed.
-TEST_F(LoopTest, VirtualClockPollsEachInstantOnceAndAtAPersonsPaceWithin)
+// On the virtual clock an idle day of 100 ms ticks is 864,000 instants. The loop asks the host
+// about a pipe only when the host's I/O signal says that input came (and once after the watch
+// was set, for input already waiting), and about a watch at a person's pace every 10 ms of
+// host time, not at every instant. The host time counted keeps the bound free of the
+// machine's speed (and of the coarse clock's step, up to 10 ms).
+TEST_F(LoopTest, AnIdleVirtualDayAsksTheHostOnlyWhenInputCanWait)
 {
-    int p[2];
-    ASSERT_EQ(pipe(p), 0);
-    int served = 0, ticks = 0;
-    platform::Watch_fd(p[0], false, [&](int fd, bool readable, bool) {
-        char c;
-        if (readable && read(fd, &c, 1) == 1) ++served;
-    });
-    platform::Set_timer(1, 100, [&](unsigned) { ++ticks; });
-    const uint64_t polls_before = platform::Poll_count();
-    const auto host_start = std::chrono::steady_clock::now();
-    platform::Advance(24u * 3600u * 1000u);
-    const auto host_ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - host_start).count();
-    const uint64_t polls = platform::Poll_count() - polls_before;
-    EXPECT_EQ(ticks, 864000);
-    EXPECT_GE(polls, uint64_t(ticks)) << "an instant whose timer fired unpolled";
-    EXPECT_LE(polls, uint64_t(ticks) + uint64_t(host_ms) / 10 + 1) << "an instant polled twice";
-    EXPECT_EQ(served, 0);
-    // A wait with nothing else to do finds input all the same.
-    platform::Kill_timer(1);
-    ASSERT_EQ(write(p[1], "x", 1), 1);
-    EXPECT_TRUE(platform::Pump_one());
-    EXPECT_EQ(served, 1);
-    platform::Unwatch_fd(p[0]);
-    close(p[0]);
-    close(p[1]);
+    for (const bool paced : {false, true}) {
+        SCOPED_TRACE(paced ? "a watch at a person's pace" : "a pipe armed for the I/O signal");
+        platform::Loop_init(platform::Clock_mode::virtual_time, START);
+        int p[2];
+        ASSERT_EQ(pipe(p), 0);
+        int served = 0, ticks = 0;
+        auto read_one = [&](int fd, bool readable, bool) {
+            char c;
+            if (readable && read(fd, &c, 1) == 1) ++served;
+        };
+        if (paced) platform::Watch_fd_at_pace(p[0], read_one);
+        else platform::Watch_fd(p[0], false, read_one);
+        platform::Set_timer(1, 100, [&](unsigned) { ++ticks; });
+        const uint64_t polls_before = platform::Poll_count();
+        const auto host_start = std::chrono::steady_clock::now();
+        platform::Advance(24u * 3600u * 1000u);
+        const auto host_ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - host_start)
+                .count();
+        const uint64_t polls = platform::Poll_count() - polls_before;
+        EXPECT_EQ(ticks, 864000);
+        EXPECT_LE(polls, (paced ? uint64_t(host_ms) / 10 : 0) + 3) << "polled in " << host_ms << " ms";
+        EXPECT_EQ(served, 0);
+        // A wait with nothing else to do finds input all the same.
+        platform::Kill_timer(1);
+        ASSERT_EQ(write(p[1], "x", 1), 1);
+        EXPECT_TRUE(platform::Pump_one());
+        EXPECT_EQ(served, 1);
+        platform::Unwatch_fd(p[0]);
+        close(p[0]);
+        close(p[1]);
+    }
 }
 
 // Input written at one virtual instant is served before any timer of a later instant fires,
-// however close that timer is and however the loop was kept busy at the instant of the write.
+// however close that timer is and however the loop was kept busy at the instant of the write;
+// the same for a socket, and for the other end closing.
 TEST_F(LoopTest, VirtualClockServesWrittenInputBeforeALaterTimer)
 {
     struct Case {
@@ -382,6 +393,9 @@ TEST_F(LoopTest, VirtualClockServesWrittenInputBeforeALaterTimer)
         uint32_t later_at;
         bool write_from_post;   // the writing timer posts a message that writes
         int busy_posts;         // messages that keep reposting themselves at the instant of the write
+        bool socket = false;    // a stream socket pair instead of a pipe
+        bool close = false;     // the writer closes its end instead of writing
+        int bytes = 1;          // written at once; the handler reads one at a time
     };
     const Case cases[] = {
         {"a timer 1 ms later", 50, 51, false, 0},
@@ -389,21 +403,26 @@ TEST_F(LoopTest, VirtualClockServesWrittenInputBeforeALaterTimer)
         {"a timer 5 s later", 50, 5000, false, 0},
         {"written from a posted message", 50, 51, true, 0},
         {"the instant kept busy by reposting messages", 50, 51, false, 200},
+        {"a socket", 50, 51, false, 0, true},
+        {"the pipe's writer closes", 50, 51, false, 0, false, true},
+        {"the socket's peer closes", 50, 51, false, 0, true, true},
+        {"two bytes, read one at a time", 50, 51, false, 0, false, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         platform::Loop_init(platform::Clock_mode::virtual_time, START);
         const uint32_t start = platform::Tick_count();
         int p[2];
-        ASSERT_EQ(pipe(p), 0);
+        ASSERT_EQ(c.socket ? socketpair(AF_UNIX, SOCK_STREAM, 0, p) : pipe(p), 0);
         std::vector<std::string> order;
         uint32_t read_at = 0;
         platform::Watch_fd(p[0], false, [&](int fd, bool readable, bool) {
             char ch;
-            if (readable && read(fd, &ch, 1) == 1) {
-                order.push_back("read");
-                read_at = platform::Tick_count() - start;
-            }
+            const ssize_t n = readable ? read(fd, &ch, 1) : -1;
+            if (n < 0) return;
+            order.push_back(n == 1 ? "read" : "end");
+            read_at = platform::Tick_count() - start;
+            if (n == 0) platform::Unwatch_fd(fd);
         });
         // A periodic timer keeps the clock moving through instants of its own, as the kernel's do.
         platform::Set_timer(3, 7, [](unsigned) {});
@@ -413,7 +432,12 @@ TEST_F(LoopTest, VirtualClockServesWrittenInputBeforeALaterTimer)
         };
         auto write_byte = [&] {
             order.push_back("write");
-            ASSERT_EQ(write(p[1], "x", 1), 1);
+            if (c.close) {
+                close(p[1]);
+                p[1] = -1;
+            } else {
+                ASSERT_EQ(write(p[1], "xx", size_t(c.bytes)), c.bytes);
+            }
         };
         platform::Set_timer(1, c.write_at, [&](unsigned id) {
             platform::Kill_timer(id);
@@ -426,13 +450,142 @@ TEST_F(LoopTest, VirtualClockServesWrittenInputBeforeALaterTimer)
             order.push_back("later");
         });
         platform::Advance(c.later_at + 100);
-        EXPECT_EQ(order, (std::vector<std::string>{"write", "read", "later"}));
+        std::vector<std::string> expected{"write"};
+        for (int b = 0; b < c.bytes; ++b) expected.push_back(c.close ? "end" : "read");
+        expected.push_back("later");
+        EXPECT_EQ(order, expected);
         EXPECT_GE(read_at, c.write_at);
         EXPECT_LE(read_at, c.later_at);
         platform::Unwatch_fd(p[0]);
         close(p[0]);
-        close(p[1]);
+        if (p[1] >= 0) close(p[1]);
     }
+}
+
+// A pipe is armed for the I/O signal while it is watched, and left as it was found after;
+// a watch at a person's pace leaves the descriptor's flags alone (standard input is shared
+// with the program that started this one).
+TEST_F(LoopTest, TheIoSignalIsSetOnlyWhileAPipeIsWatched)
+{
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    auto async = [&] { return (fcntl(p[0], F_GETFL) & O_ASYNC) != 0; };
+    EXPECT_FALSE(async());
+    platform::Watch_fd(p[0], false, [](int, bool, bool) {});
+    EXPECT_TRUE(async());
+    platform::Unwatch_fd(p[0]);
+    EXPECT_FALSE(async());
+    platform::Watch_fd(p[0], false, [](int, bool, bool) {});
+    platform::Loop_init(platform::Clock_mode::virtual_time, START);
+    EXPECT_FALSE(async()) << "a new start of the loop drops the watch";
+    platform::Watch_fd_at_pace(p[0], [](int, bool, bool) {});
+    EXPECT_FALSE(async());
+    platform::Unwatch_fd(p[0]);
+    close(p[0]);
+    close(p[1]);
+}
+
+// What a person types on a watch at the pace is read while the clock runs, within the pace of
+// host time: the ticks here take a millisecond of host time each, so the day's first second
+// already lasts longer than the pace.
+TEST_F(LoopTest, AWatchAtThePaceIsReadWhileTheClockRuns)
+{
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    bool read_one = false;
+    uint32_t read_at = 0;
+    platform::Watch_fd_at_pace(p[0], [&](int fd, bool readable, bool) {
+        char c;
+        if (readable && read(fd, &c, 1) == 1) {
+            read_one = true;
+            read_at = Elapsed();
+        }
+    });
+    platform::Set_timer(1, 100, [](unsigned) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    // The first round after the watch was set has polled already.
+    platform::Pump_pending();
+    ASSERT_EQ(write(p[1], "x", 1), 1);
+    platform::Advance(60 * 1000);
+    EXPECT_TRUE(read_one);
+    EXPECT_LT(read_at, 60u * 1000u) << "read only at the end";
+    platform::Unwatch_fd(p[0]);
+    close(p[0]);
+    close(p[1]);
+}
+
+// A held virtual clock stands while the loop waits: the wait returns for input, at the
+// instant where the clock stood, and a timer fires only when Advance moves the clock there.
+// Held with no watch at all, nothing could ever move it.
+TEST_F(LoopTest, AHeldVirtualClockWaitsForInput)
+{
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    std::vector<std::string> log_of_run;
+    platform::Set_virtual_rate(0);
+    platform::Set_timer(1, 1000, [&](unsigned) { log_of_run.push_back("timer at " + std::to_string(Elapsed())); });
+    platform::Watch_fd(p[0], false, [&](int fd, bool readable, bool) {
+        char c;
+        if (readable && read(fd, &c, 1) == 1) log_of_run.push_back("read at " + std::to_string(Elapsed()));
+    });
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(write(p[1], "x", 1), 1);
+    });
+    while (log_of_run.empty()) ASSERT_TRUE(platform::Pump_one());
+    writer.join();
+    platform::Advance(1000);
+    EXPECT_EQ(log_of_run, (std::vector<std::string>{"read at 0", "timer at 1000"}));
+    platform::Unwatch_fd(p[0]);
+    EXPECT_FALSE(platform::Pump_one());
+    EXPECT_EQ(Elapsed(), 1000u);
+    close(p[0]);
+    close(p[1]);
+}
+
+// At a rate the clock runs with the host's: a timer fires when the rate brings the clock to it,
+// exactly at its instant; input that comes meanwhile is served where the clock then stands,
+// counted from the latest jump of the clock (an advance), not from before it.
+TEST_F(LoopTest, AVirtualClockAtARateRunsWithTheHostsClock)
+{
+    platform::Set_virtual_rate(100);  // 100 virtual ms to a host ms
+    uint32_t fired_at = 0;
+    platform::Set_timer(1, 2000, [&](unsigned id) {
+        fired_at = Elapsed();
+        platform::Kill_timer(id);
+    });
+    const auto host_start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(platform::Pump_one());
+    const auto host_us =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - host_start).count();
+    EXPECT_EQ(fired_at, 2000u);
+    EXPECT_GE(host_us, 15000) << "2 s at 100 times the host's clock take 20 ms of it";
+
+    // At the rate of the host's clock, once it counts (a first wait), an advance jumps an hour.
+    platform::Set_virtual_rate(1);
+    platform::Set_timer(3, 20, [](unsigned id) { platform::Kill_timer(id); });
+    ASSERT_TRUE(platform::Pump_one());
+    platform::Advance(3600 * 1000);
+    const uint32_t after_advance = Elapsed();
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    uint32_t read_at = 0;
+    platform::Watch_fd(p[0], false, [&](int fd, bool readable, bool) {
+        char c;
+        if (readable && read(fd, &c, 1) == 1) read_at = Elapsed();
+    });
+    platform::Set_timer(2, 600 * 1000, [](unsigned) {});
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(write(p[1], "x", 1), 1);
+    });
+    while (read_at == 0) ASSERT_TRUE(platform::Pump_one());
+    writer.join();
+    // The writer's 50 ms began a moment before the wait counted from.
+    EXPECT_GE(read_at - after_advance, 40u) << "the clock ran with the host's since the advance";
+    EXPECT_LT(read_at - after_advance, 600u * 1000u);
+    platform::Unwatch_fd(p[0]);
+    close(p[0]);
+    close(p[1]);
 }
 
 TEST_F(LoopTest, ClosedWatchedFdIsReportedOnceThenDropped)

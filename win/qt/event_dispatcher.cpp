@@ -5,7 +5,8 @@
 // while the timer stands, so it runs once per round and never starves the loop. A socket
 // notifier is a descriptor watch (read and write notifiers of one descriptor share it). Qt's
 // own work is one event of the loop: wakeUp() (called by postEvent, by the X reader thread and
-// by interrupt()) signals an eventfd that the loop watches, and its handler serves Qt once.
+// by interrupt()) signals an eventfd that the loop watches and notices the loop, which polls
+// it at its next round, and its handler serves Qt once.
 //
 // Waiting is the loop's alone (Pump_one); before it blocks, aboutToBlock() lets the X
 // connection flush its requests. The window system's queue is drained by the platform's own
@@ -174,6 +175,7 @@ public:
         if (wake_fd_ < 0 || wake_pending_.exchange(true)) return;
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(wake_fd_, &one, sizeof one);
+        platform::Notice_ready_fd();
     }
 
     void interrupt() override
@@ -218,7 +220,8 @@ public:
     void Watch_wake()
     {
         if (wake_fd_ < 0) return;
-        platform::Watch_fd(wake_fd_, false, [this](int fd, bool, bool) {
+        // Polled by the rounds when wakeUp has noticed the loop (and by every wait).
+        platform::Watch_fd_on_notice(wake_fd_, [this](int fd, bool, bool) {
             uint64_t count = 0;
             platform::Fd_read(fd, &count, sizeof count);
             wake_pending_.store(false);

@@ -32,6 +32,46 @@ TEST(RunOptions, ClockValues)
     }
 }
 
+// ",rate=R" after either virtual form: R virtual seconds to a real second, 0.001 to 1000000.
+TEST(RunOptions, ClockRate)
+{
+    struct Case {
+        const char* clock;
+        bool ok;
+        double rate;
+        int64_t start;
+    };
+    const Case cases[] = {
+        {"virtual", true, -1, -1},
+        {"virtual,rate=60", true, 60, -1},
+        {"virtual@2026-12-14T08:30:05,rate=60", true, 60, 1797237005},
+        {"virtual@2026-12-14T08:30:05,rate=0.5", true, 0.5, 1797237005},
+        {"virtual,rate=0.001", true, 0.001, -1},
+        {"virtual,rate=1000000", true, 1000000, -1},
+        {"virtual,rate=1000000.1", false, -1, -1},
+        {"virtual,rate=0", false, -1, -1},
+        {"virtual,rate=0.0009", false, -1, -1},
+        {"virtual,rate=-5", false, -1, -1},
+        {"virtual,rate=1e3", false, -1, -1},
+        {"virtual,rate=6.0.1", false, -1, -1},
+        {"virtual,rate=", false, -1, -1},
+        {"virtual,rate=.", false, -1, -1},
+        {"virtual,speed=60", false, -1, -1},
+        {"virtual,", false, -1, -1},
+        {"virtual@2026-12-14T08:30:05,", false, -1, 1797237005},
+        {"virtual@2026-02-29T00:00:00,rate=60", false, 60, -1},
+        {"real,rate=60", false, -1, -1},
+    };
+    for (const Case& c : cases) {
+        Run_options o;
+        std::string err;
+        EXPECT_EQ(Parse_run_options(nullptr, c.clock, nullptr, &o, &err), c.ok) << c.clock;
+        EXPECT_EQ(o.virtual_rate, c.rate) << c.clock;
+        EXPECT_EQ(o.virtual_start, c.start) << c.clock;
+        EXPECT_EQ(err.empty(), c.ok) << c.clock;
+    }
+}
+
 TEST(RunOptions, HeadlessAndCommandLine)
 {
     Run_options o;
