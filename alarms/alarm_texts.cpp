@@ -352,6 +352,9 @@ char* Alarm_point_name(char* out, int bpindex, int point_type, int language)
         return Put(out, "%s bpidx:%d", Alarm_phrase(PH_ERROR), bpindex);
     const uint16_t pnum = point_type <= 1 ? digi_name : point_type <= 3 ? anlg_name : octl_name;
     char name[ALARM_TEXT_SIZE] = "";
+    // An alarm whose point is not configured (index 0) names none: its name is not read, so the
+    // list that shows it records no failed read on every draw.
+    if (bpindex < 1) return out;
     if (Db_gets_in_lang(name, language, pnum, BPINDEX, bpindex) != AOK) name[0] = 0;
     return Put(out, "%s", name);
 }

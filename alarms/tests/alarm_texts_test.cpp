@@ -75,6 +75,11 @@ TEST_F(AlarmTexts, TypeNamesAndPoints)
 
     EXPECT_STREQ(Alarm_point_name(out, 4, 5, 0), " ");
     EXPECT_STREQ(Alarm_point_name(out, 3, 17, 0), "Error bpidx:3");
+    // An alarm without its point names none and leaves no failed read of the name behind.
+    const int name_pidx = Db_pidx(digi_name);
+    const uint8_t failures = Db_getval(erro_read_count, name_pidx + 1);
+    EXPECT_STREQ(Alarm_point_name(out, 0, 1, 0), "");
+    EXPECT_EQ(Db_getval(erro_read_count, name_pidx + 1), failures);
     EXPECT_STREQ(Alarm_value_text(out, 4, 0), "  *");
     EXPECT_STREQ(Alarm_value_text(out, 2, 0), "**-*.*");
     EXPECT_STREQ(Alarm_equipment_text(out, 0, 72, 1), "System Alarms");
