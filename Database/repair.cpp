@@ -231,6 +231,10 @@ void Db_clear(int all, const char* reason)
         Db_push_boot_msg();
         Db_set_boot_msg("%-.*s", 35, reason);
     }
+    // A clear after start-up (a request over the link) leaves a running controller that knows
+    // which pass of the hour lived twice it is in: it keeps its daylight-saving flag.
+    const bool running = ok_to_access_db;
+    const int32_t dst_flag = running ? Db_getval(syst_dst_active) : 0;
     put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_REBUILDING);
     Db_describe_layout();
     put_u16le(db_image + IMG_B38_BLOCKS, 0);
@@ -244,9 +248,10 @@ void Db_clear(int all, const char* reason)
     Db_end_default_pass();
     put_u32le(db_image + IMG_SIGNATURE, IMG_SIGNATURE_VALID);
     if (all) Update_system_clock(0);
-    // The cleared flag is no pass of its own: in the hour lived twice the clock's first pass
-    // holds, so a start in that hour still falls back.
-    Take_dst_flag_from_clock();
+    // At start-up the cleared flag is no pass of its own: in the hour lived twice the clock's
+    // first pass holds, so a start in that hour still falls back.
+    if (running) Db_putval(dst_flag, syst_dst_active);
+    else Take_dst_flag_from_clock();
     Db_putval(1, alms_db_cleared_flag);
     PcPrintf("Database cleared (%s): %s\n", all ? "all" : "kept volatile values", Db_boot_msg());
 }

@@ -220,6 +220,24 @@ TEST_F(Repair, AClearInTheRepeatedHourTakesTheClocksFirstPass)
     }
 }
 
+// A clear after start-up (a request over the link) comes to a running controller, which knows the
+// pass it is in: in the repeated hour (01:30 on 3 November 2024) after the fall-back its flag
+// stays 0, so it does not fall back a second time at 02:00; before the fall-back it stays 1.
+TEST_F(Repair, AClearAfterStartUpKeepsTheDaylightSavingFlag)
+{
+    for (const int flag : {0, 1}) {
+        platform::Loop_init(platform::Clock_mode::virtual_time, 1730597400);
+        ok_to_access_db = true;
+        ASSERT_EQ(Db_putval(flag, syst_dst_active), AOK);
+        Db_clear(0, "DB cleared (via 47 at addr 100)");
+        EXPECT_EQ(Stored<uint8_t>(syst_dst_active), flag) << "clear keeping volatile values";
+        ASSERT_EQ(Db_putval(flag, syst_dst_active), AOK);
+        Db_clear(1, nullptr);
+        EXPECT_EQ(Stored<uint8_t>(syst_dst_active), flag) << "full clear";
+    }
+    ok_to_access_db = false;
+}
+
 // The held records (an upgrade counter, the unit's reset count) survive a clear after start-up
 // and go back to their defaults in the clear at start-up; the boot message a clear replaces is
 // kept as the previous one.

@@ -42,6 +42,7 @@ struct gn_run {
     int par_pos;
     int32_t main_switch_value;
     bool qr7;
+    int skipped;       // ticked nodes the run passed over because they did not answer
 };
 gn_run down, up;
 
@@ -125,19 +126,19 @@ void Gn_step(int command, bool upload)
         else Db_putval(v, octl_init_flag, BPINDEX, 1);
     };
     auto get_flag = [upload] { return upload ? octl_upload_flag : Db_getval(octl_init_flag, BPINDEX, 1); };
-    int listed = 0;   // the board point of the node at the list position found
-    int skipped = 0;  // ticked nodes passed over because they do not answer
-    // The run over the list ends: a ticked node that did not answer was not served, and the
-    // message line says so (else it keeps the last node's result).
+    int listed = 0;  // the board point of the node at the list position found
+    // The run over the list ends: a ticked node that did not answer, anywhere on the list, was
+    // not served, and the message line says so (else it keeps the last node's result).
     auto end_run = [&] {
         set_flag(INIT_ONE);
         node_request.busy = 0;
-        if (skipped != 0) ui_effects.message_phrase(PH_OPERATION_FAILED);
+        if (r.skipped != 0) ui_effects.message_phrase(PH_OPERATION_FAILED);
     };
     switch (command) {
     case INIT_ALL:
         r.node = bp_addr{};
-        r.list_pos = Next_listed(list_pnum, time_pnum, status_pnum, 1, &listed, &skipped);
+        r.skipped = 0;
+        r.list_pos = Next_listed(list_pnum, time_pnum, status_pnum, 1, &listed, &r.skipped);
         set_flag(INIT_ALL);
         if (r.list_pos == 0) {
             end_run();
@@ -146,7 +147,7 @@ void Gn_step(int command, bool upload)
         Bp_from_bpidx(&r.node, NODE_TYPE_GENERIC, uint8_t(listed));
         break;
     case INIT_NEXT:
-        r.list_pos = Next_listed(list_pnum, time_pnum, status_pnum, r.list_pos + 1, &listed, &skipped);
+        r.list_pos = Next_listed(list_pnum, time_pnum, status_pnum, r.list_pos + 1, &listed, &r.skipped);
         if (r.list_pos == 0 || r.list_pos >= NODES) {
             end_run();
             return;

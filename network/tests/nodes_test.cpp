@@ -1410,7 +1410,8 @@ TEST_F(Generic_functions, RunsOverTheListGoPastNodesWithNothingToSend)
 
 // A run over the list passes over a ticked node that does not answer (offline): nothing is sent
 // to it, it is stamped failed, and when the run ends the message line says "Operation Failed"
-// (a run of nothing but silent nodes included), where a run of answering nodes ends on
+// (a run of nothing but silent nodes included, and one whose silent node came before the node it
+// served), where a run of answering nodes ends on
 // "Operation Successful". Node 1 (address 7) answers with the 60 writable parameters of slot 1;
 // node 2 (address 8, same description) is offline.
 TEST_F(Generic_functions, RunsOverTheListSayWhenATickedNodeDoesNotAnswer)
@@ -1429,9 +1430,11 @@ TEST_F(Generic_functions, RunsOverTheListSayWhenATickedNodeDoesNotAnswer)
     } runs[] = {
         {"download, the silent node only", false, {2}, "Operation Failed", 0},
         {"download, the silent node last", false, {1, 2}, "Operation Failed", 6},
+        {"download, the silent node first", false, {2, 1}, "Operation Failed", 6},
         {"download, answering nodes only", false, {1}, "Operation Successful", 6},
         {"upload, the silent node only", true, {2}, "Operation Failed", 0},
         {"upload, the silent node last", true, {1, 2}, "Operation Failed", 6},
+        {"upload, the silent node first", true, {2, 1}, "Operation Failed", 6},
     };
     for (const auto& r : runs) {
         SCOPED_TRACE(r.name);
