@@ -514,7 +514,7 @@ TEST_F(AlarmConfigurationRows, ColumnsFollowWhatTheAlarmTypeUses)
 }
 
 // The alarm list of a site's single rack (in slot 3): the alarm suspension, a type of fixed
-// setting, shows its action alone; the phase loss (on/off) its delay and level On; the suction
+// setting that the list does not configure, shows its name alone; the phase loss (on/off) its delay and level On; the suction
 // pressure alarms (analog) their delay, value and level; none shows cycles.
 TEST_F(AlarmConfigurationRows, SingleRackListColumnsFollowWhatTheAlarmTypeUses)
 {
@@ -524,7 +524,7 @@ TEST_F(AlarmConfigurationRows, SingleRackListColumnsFollowWhatTheAlarmTypeUses)
     History_clear();
     Go_to_screen(SCN_RS_CNFG_ALRM_MENU);
     Refresh_screen();
-    EXPECT_EQ(Row(5), "Alarms Susp Off                         ");
+    EXPECT_EQ(Row(5), "Alarms Susp                             ");
     EXPECT_EQ(Row(6), "Phase Loss  Off       15           On   ");
     EXPECT_EQ(Row(7), "Lo Suction  Off       15      50.0 below");
     EXPECT_EQ(Row(8), "Hi Suction  Off       15      50.0 above");
