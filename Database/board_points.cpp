@@ -577,8 +577,9 @@ char* Bp_name_text(char* out, uint8_t type, uint8_t bpidx)
     if (type == 12) ah_pnum = hvac_ct_ah_num;
     if (type == 15) ah_pnum = hvcr_ah_num;
     if (ah_pnum != 0) {
+        // A controller bound to no air handler (unit 0) is named by its own name below.
         uint8_t ah = 0;
-        if (Db_getb(&ah, uint16_t(ah_pnum), BPINDEX, int(bpidx)) != AOK ||
+        if (Db_getb(&ah, uint16_t(ah_pnum), BPINDEX, int(bpidx)) != AOK || ah == 0 ||
             Db_gets(out, hvac_unit_name, int(ah)) != AOK)
             out[0] = '\0';
     } else if (type == 16) {

@@ -387,6 +387,18 @@ void Raise_refresh_mode(uint8_t level)
     if (refresh_mode < level) refresh_mode = level;
 }
 
+namespace {
+
+struct kept_next_page {
+    const screen_rec* screen = nullptr;
+    uint16_t next_page = 0;
+};
+kept_next_page kept_next{};
+
+}  // namespace
+
+void Keep_next_page_over_rebuild(uint16_t next_page) { kept_next = {current_screen, next_page}; }
+
 void Build_screen()
 {
     if (!current_screen) return;
@@ -445,6 +457,8 @@ void Build_screen()
     // circuit of a later page): a rebuild that starts at the start line starts at its choice.
     const uint8_t start_before_entry = screen_copy.start_line;
     Call_enf(screen_copy.enf);
+    if (kept_next.screen != nullptr && kept_next.screen == scr && !changed) screen_copy.next_page = kept_next.next_page;
+    kept_next = {};
     // The override entries show the present codes of what the entry function listed.
     Fill_override_cells();
     if (level == REFRESH_REBUILD && pending_location == start_before_entry)

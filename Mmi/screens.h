@@ -185,6 +185,11 @@ extern screen_refresh_hook_func screen_refresh_hook;
 // Raises `refresh_mode` to at least level.
 void Raise_refresh_mode(uint8_t level);
 
+// A put function that chose the shown screen's next page and also changed which lines show gets
+// the screen rebuilt, which would take the screen's own next page again: the choice is kept for
+// that rebuild of the same screen (applied after its entry function) and dropped by any other.
+void Keep_next_page_over_rebuild(uint16_t next_page);
+
 // ---- Build and refresh ----
 
 // Makes the current screen and the open dialog the working state (called by Refresh_screen).

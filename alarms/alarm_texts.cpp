@@ -119,6 +119,7 @@ constexpr uint16_t LIST_SENSOR_NAMES = 6505;
 constexpr uint16_t LIST_TYPE_NAMES = 6507;
 constexpr uint16_t LIST_POINT_LABELS = 6515;
 constexpr int GENERIC_TYPE = 206;
+constexpr int GENERIC_NODES = 120, GENERIC_ALARMS = 150;  // nodes and alarm numbers of a device
 constexpr int RINGS = 100;
 constexpr int RACKS = 5;
 constexpr int RACK_GROUP_SLOTS = 5;
@@ -240,6 +241,8 @@ char* Alarm_type_text(char* out, int type, int slot, int language)
         if (slot < 0 || slot >= RINGS) return Put(out, "type error");
         const int node = Ring(alog_arg1, slot);
         const int number = Ring(alog_arg2, slot);
+        // A record that names no node or alarm number of a device names no alarm text.
+        if (node < 1 || node > GENERIC_NODES || number < 1 || number > GENERIC_ALARMS) return out;
         const int entry = Db_getval(octl_generic_alarm_list, node, number);
         char text[GENERIC_TEXT_SIZE] = "";
         Device_alarm_text(Db_getval(octl_generic_file_idx, BPINDEX, node), entry, text);
@@ -352,9 +355,8 @@ char* Alarm_point_name(char* out, int bpindex, int point_type, int language)
         return Put(out, "%s bpidx:%d", Alarm_phrase(PH_ERROR), bpindex);
     const uint16_t pnum = point_type <= 1 ? digi_name : point_type <= 3 ? anlg_name : octl_name;
     char name[ALARM_TEXT_SIZE] = "";
-    // An alarm whose point is not configured (index 0) names none: its name is not read, so the
-    // list that shows it records no failed read on every draw.
-    if (bpindex < 1) return out;
+    // An alarm of no board point (a suction group's, a system's) has no point to name.
+    if (bpindex < 1 || bpindex > 255) return Put(out, "%s", name);
     if (Db_gets_in_lang(name, language, pnum, BPINDEX, bpindex) != AOK) name[0] = 0;
     return Put(out, "%s", name);
 }

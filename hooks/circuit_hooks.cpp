@@ -241,6 +241,8 @@ void Name_circuit_cases(param_change_ctx* ctx, bool keep_typed)
         char name[NAME_MAX + 1];
         std::snprintf(name, sizeof name, "%.*s%s", room, fixture, suffix);
         ctx->dims->index[DIM_CA] = i;
+        // A case whose point the full point tables refused has no name to keep or write.
+        if (Db_getval(ref, DIMLIST, ctx->dims) == 0) continue;
         if (keep_typed) {
             char current[NAME_MAX + 1] = {};
             Db_gets(current, name_pnum, ref, DIMLIST, ctx->dims);

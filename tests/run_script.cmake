@@ -8,7 +8,11 @@
 #                              data folder as NAME before the run (a console command file that
 #                              IMPORT runs, an image written by an earlier layout)
 #   # expect-log: TEXT         the program's output must contain TEXT
-#   # reject-log: TEXT         the program's output must not contain TEXT
+#   # reject-log: TEXT         the program's output must not contain TEXT; a TEXT that begins
+#                              with "ERROR" rejects the error lines of the trace: "ERROR:" lines
+#                              and the database's "ERROR(STATUS)" lines alike
+#   # allow-log: TEXT          a line of the output that holds TEXT is let pass by the rejections
+#                              (an error the walk knows of and that is mended elsewhere)
 #   # expect-file: NAME        the file must exist in the data folder after the run
 #   # expect-file-text: NAME TEXT   ... and contain TEXT
 #   # expect-file-same: NAME REF    ... and equal the file REF (relative to this script's folder);
@@ -38,11 +42,42 @@ endmacro()
 
 include(${CMAKE_CURRENT_LIST_DIR}/first_difference.cmake)
 
+# The first line of output that holds text and none of the allowed texts; "" when none.
+function(offending_line output text allowed result)
+  set(${result} "" PARENT_SCOPE)
+  string(FIND "${output}" "${text}" at)
+  if(at EQUAL -1)
+    return()
+  endif()
+  # One list element a line (a ";" of the output would split a line: it is set aside first).
+  string(REPLACE ";" "<semicolon>" flat "${output}")
+  string(REGEX MATCHALL "[^\n]+" lines "${flat}")
+  foreach(line IN LISTS lines)
+    string(FIND "${line}" "${text}" hit)
+    if(hit EQUAL -1)
+      continue()
+    endif()
+    set(excused FALSE)
+    foreach(allow IN LISTS allowed)
+      string(FIND "${line}" "${allow}" known)
+      if(NOT known EQUAL -1)
+        set(excused TRUE)
+      endif()
+    endforeach()
+    if(NOT excused)
+      string(REPLACE "<semicolon>" ";" line "${line}")
+      set(${result} "${line}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 function(run_one script)
   file(STRINGS ${script} lines)
   set(args)
   set(expect_log)
   set(reject_log)
+  set(allow_log)
   set(expect_files)
   set(reject_files)
   set(expect_texts)
@@ -64,6 +99,12 @@ function(run_one script)
       list(APPEND expect_log "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^# reject-log: (.*)$")
       list(APPEND reject_log "${CMAKE_MATCH_1}")
+      # A walk that rejects the error lines rejects those of the database trace too.
+      if(CMAKE_MATCH_1 MATCHES "^ERROR")
+        list(APPEND reject_log "ERROR(")
+      endif()
+    elseif(line MATCHES "^# allow-log: (.*)$")
+      list(APPEND allow_log "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^# expect-file: (.*)$")
       list(APPEND expect_files "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^# reject-file: (.*)$")
@@ -97,10 +138,11 @@ function(run_one script)
       message(FATAL_ERROR "the output of ${script} lacks the line part: ${text}")
     endif()
   endforeach()
+  list(REMOVE_DUPLICATES reject_log)
   foreach(text IN LISTS reject_log)
-    string(FIND "${output}" "${text}" at)
-    if(NOT at EQUAL -1)
-      message(FATAL_ERROR "the output of ${script} holds: ${text}")
+    offending_line("${output}" "${text}" "${allow_log}" line)
+    if(NOT line STREQUAL "")
+      message(FATAL_ERROR "the output of ${script} holds: ${text}\n  in the line: ${line}")
     endif()
   endforeach()
   foreach(name IN LISTS expect_files)

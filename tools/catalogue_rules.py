@@ -29,7 +29,7 @@ Kind (value area) and scope:
   so that every linked unit keeps the same ring, so they are G (`shared-ring`). Some working
   values are this unit's own whatever their pattern says (`unit-own`): running seconds and the
   sources of the last messages it received, the point counts it rebuilds at every start, the
-  views and lists of its own screens, and its own polling and upload state of the devices. The scope
+  views and lists of its own screens, and its own polling state of the devices. The scope
   totals of the definition table are exact: after the rules, a balancing pass moves the weakest
   matches (latest in rule order, then highest PNUM) to the next letter, recorded as `fill`.
   A kind letter already in the catalogue is kept: the kinds were checked by hand against what
@@ -113,17 +113,17 @@ SHARED_RINGS = {'alog_count', 'alog_cursor', 'alog_config_index', 'alog_class', 
                 'almi_count', 'almi_cursor', 'almi_stat', 'almi_secs'}
 # Values that mean something on this unit only.
 UNIT_OWN = {
-    # running seconds and the sources of the last messages received
+    # running seconds, the sources of the last messages received and the state of the points received
     'dbsy_last_msg_time', 'dbsy_last_msg_time_xjt', 'dbsy_last_msg_time_rcv', 'dbsy_last_msg_time_cal',
     'dbsy_bpconfig_on_sec', 'syst_rscn_last_sec', 'cal_last_sched_minute', 'acfg_last_msg_from',
-    'acfg_last_alm_from', 'syst_stat_day',
+    'acfg_last_alm_from', 'syst_stat_day', 'dbsy_point_status_rcv',
     # point counts rebuilt at every start
     'dbsy_board_count', 'dbsy_board_count_total', 'dbsy_point_count_mod',
     # views and node lists of this unit's screens
     'syst_node_stat_display', 'syst_point_stat_display', 'syst_init_stat_display', 'audt_view_top',
     'octl_upload_type_n_count', 'octl_init_type_n_count',
-    # this unit's polling and upload state of the devices
-    'octl_generic_polling', 'octl_generic_timestamp', 'octl_status_overview_val', 'octl_upload_status',
+    # this unit's polling state of the devices
+    'octl_generic_polling', 'octl_generic_timestamp', 'octl_status_overview_val',
     'glob_leak_current_zone', 'digi_led_status_ready', 'octl_emon_kwh_last_hour_stored'}
 NETWORK_TABLES = re.compile(r'^(ndb_|ethe_|rscn_|mbus_|boot_|odp_|dbsy_qr7_|dbsy_.*_node)')
 WORKING = [

@@ -37,9 +37,9 @@ LEAD_RANGES = [(1, 4, 0x30), (5, 6, 0xF9), (8, 8, 0x4E), (247, 247, 0x4F), (11, 
 LEAD_ZERO_LOW = 255
 
 # The special glyphs and the Unicode characters drawn for them.
-SPECIAL = {127: 0x2588,  # full block
+SPECIAL = {127: 0x25C4,  # left-pointing pointer: the previous key
            128: 0x2191,  # upwards arrow: the shift mark of the message line
-           129: 0x25B2,  # up-pointing triangle
+           129: 0x25BA,  # right-pointing pointer: the next key
            130: 0x25BC}  # down-pointing triangle
 
 

@@ -698,6 +698,22 @@ uint8_t Stated_mask(uint16_t pnum)
     return 0;
 }
 
+// What a unit records of one event is shared, or kept, as a whole: a linked unit that takes a
+// node's download or upload time takes its pass or fail with it, and the state of the points
+// this unit received stays with the time of the last message it received.
+TEST(CatalogueData, TheHalvesOfOneRecordShareTheirScope)
+{
+    const struct { uint16_t a, b; char scope; } pairs[] = {
+        {octl_init_status, octl_init_time, 'G'},
+        {octl_upload_status, octl_upload_time, 'G'},
+        {dbsy_point_status_rcv, dbsy_last_msg_time_rcv, 'L'},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_EQ(pdef[Db_pidx(p.a)].cls[1], p.scope) << p.a;
+        EXPECT_EQ(pdef[Db_pidx(p.b)].cls[1], p.scope) << p.b;
+    }
+}
+
 TEST(CatalogueData, LimitsAndDefaultsFitTheStoredElement)
 {
     for (int i = 0; i < PARAM_COUNT; ++i) {

@@ -71,6 +71,8 @@ TEST_F(Formula_hooks, ResultMarker)
     Formula(LOGIC, f);
     EXPECT_EQ(Edit(11, S(140)), VAL);
     EXPECT_EQ(Code(11), 0);
+    EXPECT_EQ(Edit(1, S(140)), VAL) << "step 1 computes: it is never the marker";
+    EXPECT_EQ(Code(1), 72);
     EXPECT_EQ(Edit(4, S(63)), VAL);  // the marker itself is not overwritten
     EXPECT_EQ(Code(4), 140);
     ASSERT_EQ(Edit(3, S(140)), AOK);
@@ -79,6 +81,10 @@ TEST_F(Formula_hooks, ResultMarker)
     EXPECT_EQ(markers, 1);
     EXPECT_EQ(Code(3), 140);
     EXPECT_EQ(Code(4), 63);
+    // Step 10 is the last step the marker may take.
+    ASSERT_EQ(Edit(10, S(140)), AOK);
+    EXPECT_EQ(Code(10), 140);
+    EXPECT_EQ(Code(3), 63);
 }
 
 TEST_F(Formula_hooks, DeleteAndInsertRenumberTheReferences)

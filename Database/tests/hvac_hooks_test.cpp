@@ -213,7 +213,9 @@ TEST_F(HvacHooks, EveryHookAcceptsRefusesAndCascades)
          put(0, dlim_use_emon), AOK,
          [=] { return get(dlim_coupling_switch_enable) == 0 && !Has_point(dlim_emergency_switch) && !Has_point(dlim_coupling_switch); }},
         {"soft start above normal steps", [] { Db_putval(3, dlim_normal_num_of_steps); }, put(4, dlim_soft_start_step, 1), VAL, [] { return true; }},
-        {"soft start within emergency steps", [] { Db_putval(5, dlim_emergency_num_of_steps); }, put(5, dlim_soft_start_step, 2), AOK, [] { return true; }},
+        {"soft start at the normal steps", [] { Db_putval(3, dlim_normal_num_of_steps); }, put(3, dlim_soft_start_step, 1), AOK, [] { return true; }},
+        {"soft start within emergency steps", [] { Db_putval(3, dlim_normal_num_of_steps); Db_putval(5, dlim_emergency_num_of_steps); },
+         put(5, dlim_soft_start_step, 2), AOK, [] { return true; }},
         {"soft start above emergency steps", [] { Db_putval(5, dlim_emergency_num_of_steps); }, put(6, dlim_soft_start_step, 3), VAL, [] { return true; }},
         {"target adjust by sensor input 5", [] { Db_putval(11, rtc_si2_type_cfg, AH); }, put(1, rtc_target_adjust_input, AH), AOK,
          [=] { return get(rtc_si5_type_cfg, AH) == 11 && get(rtc_si2_type_cfg, AH) == 0; }},
@@ -233,6 +235,54 @@ TEST_F(HvacHooks, EveryHookAcceptsRefusesAndCascades)
          [=] { return Has_point(lite_panel_addr, 2) && get(0, lite_panel_addr, 2) == 2; }},
         {"relays kept on above the zone's relays", [] { Db_putval(4, lite_num_of_relays, 2); }, put(5, lite_keep_on_num, 2), VAL,
          [=] { return get(lite_keep_on_num, 2) == 1; }},
+        {"the zone's last relay kept on", [] { Db_putval(4, lite_num_of_relays, 2); }, put(4, lite_keep_on_num, 2), AOK,
+         [=] { return get(lite_keep_on_num, 2) == 4; }},
+        // Temperature control by the rooftop controllers: a rooftop unit gives up its cooling and
+        // auxiliary stages with their relays 3 to 8, its lockouts, damper and dehumidification;
+        // a unit of another method keeps all of it.
+        {"rooftop temperature control",
+         [] {
+             Unit(2);
+             Db_putval(1, hvcl_num_of_cool_stages, 1);
+             for (int ah : {1, AH}) {
+                 Db_putval(1, hvdh_type, ah);
+                 Db_putval(1, hvcl_amb_lockout_enable, ah);
+                 Db_putval(1, hvht_aux_amb_lockout, ah);
+                 Db_putval(1, rtc_damper_ctrl_by, ah);
+             }
+             Db_putval(2, hvcl_num_of_cool_stages, AH);
+             Db_putval(2, hvht_num_of_aux_heat_stages, AH);
+             for (int k = 1; k <= 8; ++k) Db_putval(1, rtc_ro_config, AH, k);
+         },
+         put(1, rtc_temp_cntl), AOK,
+         [=] {
+             return get(hvcl_num_of_cool_stages, AH) == 0 && get(hvht_num_of_aux_heat_stages, AH) == 0 &&
+                    Relays(rtc_ro_config, 8) == "11000000" && get(hvcl_amb_lockout_enable, AH) == 0 &&
+                    get(hvht_aux_amb_lockout, AH) == 0 && get(rtc_damper_ctrl_by, AH) == 0 && get(hvdh_type, AH) == 0 &&
+                    get(hvcl_num_of_cool_stages, 1) == 1 && get(hvdh_type, 1) == 1 && get(hvcl_amb_lockout_enable, 1) == 1 &&
+                    get(hvht_aux_amb_lockout, 1) == 1 && get(rtc_damper_ctrl_by, 1) == 1;
+         }},
+        {"rooftop temperature control off",
+         [] {
+             Unit(2);
+             Db_putval(1, rtc_temp_cntl);
+             Db_putval(2, hvcl_num_of_cool_stages, AH);
+             Db_putval(1, hvdh_type, AH);
+             Db_putval(1, hvcl_amb_lockout_enable, AH);
+         },
+         put(0, rtc_temp_cntl), AOK,
+         [=] { return get(hvdh_type, AH) == 0 && get(hvcl_num_of_cool_stages, AH) == 2 && get(hvcl_amb_lockout_enable, AH) == 1; }},
+        {"humidity adjustment off clears its offset",
+         [] {
+             Unit(2);
+             Db_putval(1, rtc_adjust_on_humidity, AH);
+             Db_putfval(2.5f, rtc_dyn_setpoint_offset, AH);
+             Db_putfval(1.5f, rtc_dyn_setpoint_offset, 1);
+         },
+         put(0, rtc_adjust_on_humidity, AH), AOK,
+         [] { return Db_getfval(rtc_dyn_setpoint_offset, AH) == 0.0f && Db_getfval(rtc_dyn_setpoint_offset, 1) == 1.5f; }},
+        {"humidity adjustment on keeps its offset", [] { Unit(2); Db_putfval(2.5f, rtc_dyn_setpoint_offset, AH); },
+         put(1, rtc_adjust_on_humidity, AH), AOK, [] { return Db_getfval(rtc_dyn_setpoint_offset, AH) == 2.5f; }},
         {"password entry wrong", [] { int32_t pw = 4321; Db_puti(&pw, hvac_h6_auth, 2); }, put(1234, hvac_h6_auth, 1), VAL,
          [=] { return get(hvac_h6_auth_ok, this_uconn) == 0; }},
         {"password entry right", [] { int32_t pw = 4321; Db_puti(&pw, hvac_h6_auth, 2); }, put(4321, hvac_h6_auth, 1), AOK,
@@ -247,6 +297,10 @@ TEST_F(HvacHooks, EveryHookAcceptsRefusesAndCascades)
         {"rooftop method", [] { Db_putval(AH, hvac_num_of_ahu); }, put(2, hvac_cntl_mthd, AH), AOK,
          [=] { return Has_point(rtc_addr, AH) && get(rtc_ro_config, AH, 1) == 1 && get(rtc_num_of_scheds, AH) == 1; }},
         {"inverter fan on method 1", [] { Unit(1); }, put(2, hvfn_fan_type, AH), VAL, [=] { return get(hvfn_fan_type, AH) == 0; }},
+        {"drive fan on method 1", [] { Unit(1); }, put(3, hvfn_fan_type, AH), VAL,
+         [=] { return get(hvfn_fan_type, AH) == 0 && !Has_point(hvfn_inv_vfx, AH); }},
+        {"drive fan on method 0", [] { Unit(0); }, put(3, hvfn_fan_type, AH), AOK,
+         [] { return Has_point(hvfn_inv_vfx, AH) && Has_point(hvfn_inv_bypass, AH) && Has_point(hvfn_outp, AH) && !Has_point(hvfn_inv_run, AH); }},
         {"two-speed fan", [] { Unit(0); }, put(1, hvfn_fan_type, AH), AOK,
          [] { return Has_point(hvfn_lo_speed, AH) && Has_point(hvfn_hi_speed_inp, AH) && !Has_point(hvfn_outp, AH); }},
         {"rooftop delay above 15", [] { Unit(2); }, put(16, hvcl_predelay_interval, AH, 1), VAL, [] { return true; }},

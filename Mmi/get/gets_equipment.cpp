@@ -7,6 +7,7 @@
 // the screen's set of lines follows it, they ask the engine to rebuild the screen once.
 #include <cstdio>
 
+#include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
@@ -106,6 +107,13 @@ uint8_t Unit_address_byte()
 
 void Get_freezprot_stat()
 {
+    // A unit without a freeze stat input (no point, or one without an address) shows it off
+    // without reading a point that is not there.
+    if (Db_checkbp(hvcl_frzprot_stat, DIMLIST, &cur_dim) == 0) {
+        line_value.kind = LINE_KIND_INT;
+        line_value.value = 0;
+        return;
+    }
     Get_mmi_fld_as(digi_current_value, hvcl_frzprot_stat);
 }
 

@@ -316,8 +316,11 @@ void Munter_fault_active()
 void Munter_temp_and_dew()
 {
     Get_generic_value();
-    const int node = Selected_node();
+    // The values are those of the air handler's own Munters device, whichever node another
+    // screen selected.
     const int unit = int(cur_dim.index[DIM_AH]);
+    const int node = Db_checkbp(hvgn_addr, unit);
+    if (node == 0) return;
     int e = 0;
     switch (global_v_fld->o) {
     case 1: e = Db_getval(hvac_out_temp_enable, unit) != 0 ? 8 : 0; break;

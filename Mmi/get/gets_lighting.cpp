@@ -224,6 +224,7 @@ void Get_powerlink_zone_name()
                             : Db_getval(lite_cutler_zone, int(cur_dim.index[DIM_CH]), j);
     const int zone = v / RELAYS_A_ZONE_CODE;
     const int relay = v % RELAYS_A_ZONE_CODE;
+    line_value.value = v;  // the relay's code goes with its name: the line's relay list opens on it
     const int relays = zone != 0 ? Db_getval(lite_num_of_relays, zone) : 0;
     if (zone == 0 || Db_getval(lite_zone_type, zone) == ZONE_TYPE_NOT_RELAYS || relays < relay)
         return Set_text(Get_phrase(FPH_Not_configured));

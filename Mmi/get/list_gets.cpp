@@ -7,6 +7,7 @@
 
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
+#include "Database/formats.h"
 #include "Database/pnum.h"
 #include "Mmi/alarm_cfg_screens.h"
 #include "Mmi/dispatch.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int LIST_ROWS = 600;
 constexpr int MMDDYY_CODE = 81;
+constexpr int FORMAT_TEMPERATURE = 18;  // a temperature, stored in degrees F
 constexpr int AUDIT_STAMP_SIZE = 5;
 // The audit number lines by their offset.
 constexpr uint16_t AUDIT_NEWEST_NUMBER = 101, AUDIT_PAGE_FORWARD = 104, AUDIT_PAGE_BACK = 105, AUDIT_OLDEST = 108;
@@ -193,7 +195,9 @@ void Get_optimum_LAT()
     float dewpoint = 0, constant = 0;
     Db_getf(&dewpoint, hvac_calc_dewpoint_entering, DIMLIST, &cur_dim);
     Db_getf(&constant, hvac_smart_coil_constant, DIMLIST, &cur_dim);
-    Set_line_value_float(dewpoint - constant);
+    // A leaving-air temperature, shown in the temperature unit of the display as the other
+    // temperatures of the unit are.
+    Set_line_value_float(Fmt_to_display(dewpoint - constant, FORMAT_TEMPERATURE));
     line_value.kind = LINE_KIND_FLOAT;
     line_value.minimum = LINE_MIN_SIGNED_FLOAT;
 }

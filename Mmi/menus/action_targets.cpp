@@ -27,6 +27,7 @@
 #include "Mmi/value_format.h"
 #include "ids/screens.h"
 #include "Mmi/menus/generic_screens.h"
+#include "Mmi/menus/key_rings.h"
 
 uint16_t saved_suction_link = 0;
 
@@ -227,6 +228,7 @@ void Set_ahu()
 {
     Dim(DIM_AH) = Page_item(flds_per_page);
     Db_putval(Dim(DIM_AH), list_dim1);
+    Select_ahu_device();  // with the unit its device
 }
 
 void Set_condenser_fan()
@@ -317,7 +319,9 @@ void Set_HVAC_unit()
     const int32_t unit = Page_item(10) % 256;
     Dim(DIM_AH) = unit;
     Dim(DIM_RK) = unit;
-    Dim(DIM_DFILE) = File_of(Device_of(hvgn_addr));
+    // The unit's device becomes the node selection with its description slot, as the previous
+    // and next keys choose it: the generic device screens then show this unit's device.
+    Select_ahu_device();  // instead of the slot of the unit's generic device alone
 }
 
 void Set_HVAC_cnfg_screen()

@@ -246,7 +246,14 @@ uint8_t Allow_path()
 uint8_t Is_47_and_remote() { return Yes(Is_gateway_mode() && Db_getval(octl_dir_location) != 0 && Number_of_directory_entries()); }
 uint8_t Is_47_and_local() { return Yes(Is_gateway_mode() && Db_getval(octl_dir_location) == 0 && Number_of_directory_entries()); }
 uint8_t Is_38_and_local() { return Yes(Unit_type_38() && Number_of_directory_entries()); }
-uint8_t Num_of_devices() { return List_or_stop(Db_getval(octl_generic_devlist_num), Item()); }
+// The device list pages to its last device: besides the line past the list, the page that holds
+// the last device ends the pages, so that a full last page is the last one.
+uint8_t Num_of_devices()
+{
+    const int32_t devices = Db_getval(octl_generic_devlist_num);
+    if (devices <= (Item() - Cond_offset()) + flds_per_page) Cond_end_of_list();
+    return List_or_stop(devices, Item());
+}
 // The whole 16-bit count: a list of 256 devices is not empty.
 uint8_t Device_lst() { return Yes(Db_getval(octl_generic_devlist_num) != 0); }
 

@@ -270,20 +270,30 @@ uint8_t List_enable()
 }
 uint8_t Not_scanning() { return Yes(Db_getval(syst_io_network_status) == 255); }
 uint8_t List_not_scanning() { return Yes(List_count_value() >= Cond_paged_item(flds_per_page) && Not_scanning()); }
+// The controllers the last rescan found, as Units Online lists them: its own count, never the
+// list another screen prepared.
+namespace {
+int32_t Rescanned_controllers() { return Db_getval(smgt_rscn_tot_nodes, 1); }
+}  // namespace
 uint8_t Snmp_list_node_config_enable()
 {
     const int32_t n = Cond_paged_item(flds_per_page);
-    return Yes(In_list(n) && Db_getval(smgt_qmc_select_node, n) != 0 && Db_getval(smgt_qmc_detected_ip, n, 2) != 0);
+    return Yes(n >= 1 && n <= Rescanned_controllers() && Db_getval(smgt_qmc_select_node, n) != 0 &&
+               Db_getval(smgt_qmc_detected_ip, n, 2) != 0);
 }
 
 // ---- point list, evaporator list, units and duplicates ----
 
 uint8_t Have_a_bdpt() { return Yes(bdpt_list_len >= Cond_page_item(flds_per_page)); }
 uint8_t Have_an_qrc38() { return Yes(Db_getval(syst_num_of_qrc38s) >= Cond_page_item(flds_per_page)); }
+// Units Online lists the units and the rescanned controllers side by side, a page of each at a
+// time: the page-down key leads to the next page of the screen while either list has entries
+// past this page.
 uint8_t Have_more_qrc38s()
 {
-    const bool more = page_num * flds_per_page < Db_getval(syst_num_of_qrc38s);
-    Cond_set_next_page(more ? SCN_CASE_CONTROLLERS : 0);
+    const int32_t shown = page_num * flds_per_page;
+    const bool more = flds_per_page > 0 && (shown < Db_getval(syst_num_of_qrc38s) || shown < Rescanned_controllers());
+    Cond_set_next_page(more ? SCN_UNITS_ONLINE : 0);
     return Yes(more);
 }
 uint8_t First_case_on_circuit()
@@ -365,7 +375,15 @@ uint8_t Alarm_count_QR7()
     n += Count_ring([&](int pos) { return Ring(alog_class, pos) == 26 && Ring(alog_arg1, pos) == bpidx; });
     return List_line_or_stop(n, Cond_paged_item(flds_per_page));
 }
-uint8_t Alarm_tx_count() { return List_line_or_stop(Db_getval(almi_count), Cond_paged_item(flds_per_page)); }
+// The transmission log pages to its oldest entry: the page that shows it is the last, also
+// when it is full.
+uint8_t Alarm_tx_count()
+{
+    const int32_t count = Db_getval(almi_count);
+    const int32_t item = Cond_paged_item(flds_per_page);
+    if (flds_per_page > 0 && count <= item - Cond_offset() + flds_per_page) Cond_end_of_list();
+    return List_line_or_stop(count, item);
+}
 uint8_t Alarm_cfg_count()
 {
     const int32_t item = Cond_paged_item(flds_per_page);

@@ -200,6 +200,12 @@ uint8_t Step_ahu(uint8_t key)
         if (ah < 1 || ah > n) ah = key == KEY_NEXT ? n : 1;
         cur_dim.index[DIM_AH] = Step_index(ah - 1, n, key) + 1;
     }
+    Select_ahu_device();
+    return 1;
+}
+
+void Select_ahu_device()
+{
     int32_t octl = 0;
     switch (Db_getval(hvac_cntl_mthd, DIMLIST, &cur_dim)) {
     case 2: octl = Device_index(rtc_addr, cur_dim); break;
@@ -211,7 +217,6 @@ uint8_t Step_ahu(uint8_t key)
     }
     cur_dim.index[DIM_OCTL] = octl;
     cur_dim.index[DIM_DFILE] = Device_file(octl);
-    return 1;
 }
 
 uint8_t Step_zone(uint8_t key)

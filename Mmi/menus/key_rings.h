@@ -20,6 +20,11 @@ uint8_t Goto_screen_or_repost(uint16_t scn, uint8_t key);
 uint8_t Step_rack(uint8_t key);
 uint8_t Step_suction_group(uint8_t key, bool packs_only);
 uint8_t Step_ahu(uint8_t key);
+// The networked device of the current air handler (by its control method: the room controller,
+// the rooftop controller, the Carrier unit or the generic device) becomes the node selection,
+// and that node's description slot the slot selection; both 0 when the unit has none. Every
+// choice of an air handler runs it, so that the device screens show the chosen unit's device.
+void Select_ahu_device();
 uint8_t Step_zone(uint8_t key);
 // Walks all evaporators of the site; type and position (1-based within its rack) of the new one.
 uint8_t Step_evaporator(uint8_t key, int32_t* type, int32_t* position);

@@ -138,9 +138,11 @@ int Append_points(uint8_t type, const char* pattern)
     return taken;
 }
 
-// Every networked device of a type: no cursor keeping and the next-page link stays. The rows
-// of the list also hold their device (row k of list_arg1, list_count rows), so that the cursor
-// landing on a row selects that device for the screen the row opens.
+// Every networked device of a type, without cursor keeping. The rows of the list also hold
+// their device (row k of list_arg1, list_count rows), so that the cursor landing on a row
+// selects that device for the screen the row opens. The page that shows the last device is the
+// last page: the page-down key goes no further (the row conditions of these lists leave the
+// link alone, so the list would page on over empty pages).
 void Every_device(uint8_t type)
 {
     Set_per_page_to_12();
@@ -150,6 +152,7 @@ void Every_device(uint8_t type)
     Db_putval(type, list_nodetype, 1);
     for (int k = 1; k <= list[0]; ++k) Db_putval(list[k], list_arg1, k);
     Db_putval(list[0], list_count);
+    Cut_next_page_at_end(int(flds_per_page), list[0]);
 }
 
 bool Detector_pairs_configured()
@@ -266,7 +269,8 @@ void Init_bdpt_DC() { Every_device(TYPE_DC); }
 
 // Light panels, then breaker panels. A light panel row names itself by its position; a breaker
 // panel row by the panel slot (1 to 5, 6 when no slot holds its node), and the selection of
-// the breaker panel goes to the last one found in a slot.
+// the breaker panel goes to the last one found in a slot. The page of the last panel is the
+// last page.
 void Init_bdpt_LP()
 {
     flds_per_page = current_screen == Get_screen_rec(SCN_08_0225) ? 12 : 10;
@@ -299,12 +303,15 @@ void Init_bdpt_LP()
         Db_putval(slot, list_arg1, i);
         if (slot <= CH_PANELS) cur_dim.index[DIM_CH] = slot;
     }
+    Cut_next_page_at_end(int(flds_per_page), n);
 }
 
 // ---- node overview and duplicate addresses ----
 
-// A gateway asks the controller for its node database when the overview is entered.
-void Init_overview()
+namespace {
+
+// A gateway asks the controller for its node database when the screen is entered.
+void Ask_for_node_database()
 {
     if (!Is_gateway_mode() || current_screen == previous_screen) return;
     static const uint16_t params[] = {ndb_no_nodes, ndb_subnet, ndb_addr, ndb_generic_model_id,
@@ -313,11 +320,26 @@ void Init_overview()
     Request_unit_params(params, uint8_t(sizeof params), uint8_t(this_38_addr), 180);
 }
 
+}  // namespace
+
+// The nodes of the node database, twelve a page, to the last node: its rows show while the
+// list count reaches them. The answer of the controller rebuilds the screen, which counts the
+// nodes it brought.
+void Init_overview()
+{
+    Ask_for_node_database();
+    Set_per_page_to_12();
+    page_offset = 0;
+    const int nodes = int(Db_getval(ndb_no_nodes));
+    Gl_putval(nodes, list_count);
+    Cut_next_page_at_end(int(flds_per_page), nodes);
+}
+
 // The next page stays while entries are left for it: a page of 12 holds entries up to
 // page x 12, so the link goes once that reaches the count (the last entry is never cut off).
 void Init_IO_Duplicates()
 {
-    Init_overview();
+    Ask_for_node_database();
     const int n = Find_duplicate_addresses();
     Set_per_page_to_12();
     Cut_next_page_at_end(12, n);

@@ -1,7 +1,8 @@
 // Entry functions of the communication screens: the status list of every I/O board, module,
 // networked controller and calculated point under the display filter the user chose, and the
 // I/O communication alarm lists, one per kind of device. Each fills the point list with one
-// entry per node, module or point, which the status value function shows.
+// entry per node, module or point, which the status value function shows, and ends the pages
+// on the page of the last entry.
 //
 // The network database counts the points of every node in two planes: plane 1 the points this
 // unit serves, plane 2 those it has seen on the network. A node whose two counts differ has
@@ -235,6 +236,9 @@ void Gateway_view()
     Request_unit_params(params, uint8_t(sizeof params), uint8_t(this_38_addr), UNIT_PARAMS_TIMEOUT);
 }
 
+// The page that shows the last entry is the last page.
+void End_pages_at_last_entry() { Cut_next_page_at_end(int(flds_per_page), int(bdpt_list_len)); }
+
 }  // namespace
 
 void Build_comm_status_list(int type)
@@ -251,6 +255,7 @@ void Build_comm_status_list(int type)
         Typed_entries(type, 1, state_test::any);
         if (type == TYPE_LP) Typed_entries(TYPE_CH, 1, state_test::any, PANEL_NODES);
     }
+    End_pages_at_last_entry();
 }
 
 void Init_XJT_comm_status() { Build_comm_status_list(MODULES); }
@@ -297,6 +302,7 @@ void Init_receive_point_comm_status()
         if (node_type == NO_NODE_TYPE || bpidx == 0) continue;
         if (Is_received(node_type == TYPE_SI ? TYPE_SI : 0, bpidx)) Add(uint8_t(node_type), 0, 0, p);
     }
+    End_pages_at_last_entry();
 }
 
 void Init_comm_offline()
@@ -318,6 +324,7 @@ void Init_comm_offline()
         Calculated_entries(state_test::any);
     else if (filter >= FILTER_FIRST_TYPE && filter <= FILTER_LAST)
         Typed_entries(filter - FILTER_FIRST_TYPE, 1, state_test::any);
+    End_pages_at_last_entry();
 
     if (qrc52x_rtc_version_clear != 0) {
         for (int i = 1; i <= VERSION_SLOTS; ++i) Db_puts("", octl_qrc52x_rtc_version, BPINDEX, i);

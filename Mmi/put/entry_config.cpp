@@ -42,6 +42,7 @@ int Sel(int dim) { return cur_dim.index[dim]; }
 
 int Pages(int32_t n, int per_page) { return n <= 0 ? 0 : int((n + per_page - 1) / per_page); }
 
+// Every controller of a kind, twelve a page; the page of the last controller is the last page.
 void Every_controller_of(uint8_t type)
 {
     Set_per_page_to_12();
@@ -49,6 +50,7 @@ void Every_controller_of(uint8_t type)
     if (Db_getbp(list, type, "") != AOK) list[0] = 0;
     Store_point_list(list);
     Gl_putval(type, list_nodetype, 1);
+    Cut_next_page_at_end(int(flds_per_page), list[0]);
 }
 
 uint8_t Point_of(uint16_t pnum, int a, int b, int c = -1)

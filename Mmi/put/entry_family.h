@@ -12,6 +12,9 @@
 // The node-list screens' page size (no table slot of its own).
 void Set_per_page_to_13();
 
+// The condition id of no_func: a field an entry function gives it is not shown.
+constexpr uint16_t COND_NOT_SHOWN = 3535;
+
 // Sorts `count` records of `size` bytes at `base` in place, ascending by `compare` (negative
 // when a sorts first). Unstable. Without memory for the pivot it logs "RSORT failed" and leaves
 // the records as they were.

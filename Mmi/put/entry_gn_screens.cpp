@@ -19,6 +19,7 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/grid.h"
+#include "Mmi/history.h"
 #include "Mmi/evaporator_list.h"
 #include "Mmi/get/gets_device_grids.h"
 #include "Mmi/menus/callbacks.h"
@@ -30,6 +31,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
 #include "flash/file_layer.h"
+#include "ids/screens.h"
 #include "kernel/bytes.h"
 #include "ids/field_phrases.h"
 #include "ids/message_phrases.h"
@@ -155,13 +157,25 @@ int Device_at(uint16_t pnum)
     return a.bpidx;
 }
 
-// The HVAC unit's generic device becomes the node and slot selections; its index.
+// The HVAC unit's generic device becomes the node and slot selections (0 and 0 for a unit
+// without one); its index.
 int Select_hvac_device()
 {
     const int node = Device_at(hvgn_addr);
     cur_dim.index[DIM_OCTL] = node;
-    if (const int s = Slot_of_node(node)) cur_dim.index[DIM_DFILE] = s;
+    cur_dim.index[DIM_DFILE] = Slot_of_node(node);
     return node;
+}
+
+// The generic-device screens of the HVAC menus (menu group 2) show the selected air handler's
+// device, whichever node another screen selected before: the unit's own device is selected
+// first. The case screens keep the node that their evaporator line selected, and the screens
+// reached through Device File keep the description slot chosen there.
+bool On_hvac_screen() { return current_screen != nullptr && current_screen->group == HVAC_SCREEN_GROUP; }
+
+void Select_screen_device()
+{
+    if (On_hvac_screen() && !History_contains(SCN_02_1217)) Select_hvac_device();
 }
 
 void Fixed_list(const uint16_t* entries, int count)
@@ -185,7 +199,8 @@ void List_devices(uint16_t bit)
     Gl_putval(0, octl_generic_list_type);
 }
 
-// The board points the description lists under one of its keys 0005-0008.
+// The board points the description lists under one of its keys 0005-0008, five a page; a
+// screen that pages them ends its pages on the page of the last point.
 void List_board_points(const uint16_t* points, int count, int room)
 {
     count = std::clamp(count, 0, room);
@@ -194,6 +209,7 @@ void List_board_points(const uint16_t* points, int count, int room)
     flds_per_page = 5;
     page_offset = 0;
     ask_upload = 0;
+    Cut_next_page_at_end(int(flds_per_page), count);
 }
 
 // Keeps the files of the device directory with `extension` whose `keyword` names the device of
@@ -275,6 +291,7 @@ void Offer_config_retrieve(int node)
 
 void Set_Generic_device()
 {
+    Select_screen_device();
     Gl_putval(0, octl_generic_num_param_list);
     if (const device_slot* d = Selected_slot()) List_groups(*d);
 }
@@ -284,6 +301,7 @@ void Init_generic_rd_param_list()
     page_offset = 0;
     flds_per_page = RD_PER_PAGE;
     Set_pending_node(42, 1);
+    Select_screen_device();
     const int node = Selected_node();
     const device_slot* d = Selected_slot();
     const int slot = int(cur_dim.index[DIM_DFILE]);
@@ -309,13 +327,13 @@ void Init_generic_rd_param_list()
 void Init_generic_cfg_screen()
 {
     Gl_putval(0, list_dim1);
+    Select_screen_device();
     const device_slot* d = Selected_slot();
     Fill_udf_list();
     Gl_putval(0, octl_generic_num_param_list);
     if (d) List_groups(*d);
     // The HVAC screens (menu group 2) configure the air handler's device, the others the case's.
-    const bool hvac = current_screen != nullptr && current_screen->group == HVAC_SCREEN_GROUP;
-    Offer_config_retrieve(Device_at(hvac ? hvgn_addr : rfgn_addr));
+    Offer_config_retrieve(Device_at(On_hvac_screen() ? hvgn_addr : rfgn_addr));
 }
 
 void Init_generic_file_screen() {}
@@ -342,6 +360,7 @@ void Init_generic_wr_param_list()
     page_offset = 0;
     flds_per_page = WR_PER_PAGE;
     ask_upload = 0;
+    Select_screen_device();
     Gl_putval(0, octl_generic_num_param_list);
     const device_slot* d = Selected_slot();
     const int rows = d ? List_group_params(*d, int(cur_dim.index[DIM_DFILE]), int(cur_dim.index[DIM_GROUP]), 'W') : 0;

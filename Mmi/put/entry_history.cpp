@@ -772,9 +772,10 @@ void Check_history_state()
     Message_box(-1, Start_collection_key, Get_phrase(MPH_Do_you_wish_to_activate_histor), nullptr);
 }
 
-void Init_hist_config_list()
+namespace {
+
+void Build_config_list()
 {
-    Set_per_page_to_8();
     if (!On_list_group()) return Empty_list();
     const int n = Screen_number();
     for (const point_list& l : POINT_LISTS)
@@ -783,6 +784,17 @@ void Init_hist_config_list()
     for (const detail_screen& d : DETAIL_SCREENS)
         if (d.screen == n) return Build_detail_list(d);
     Empty_list();
+}
+
+}  // namespace
+
+// The page that shows the last candidate is the last page, also when it is full (the rows'
+// conditions end the pages only on a page with a row past the list).
+void Init_hist_config_list()
+{
+    Set_per_page_to_8();
+    Build_config_list();
+    Cut_next_page_at_end(int(flds_per_page), int(Db_getval(list_count)));
 }
 
 void Init_hist_display_list()

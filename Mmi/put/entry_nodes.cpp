@@ -9,7 +9,6 @@
 #include "Database/engine_types.h"
 #include "Database/db_access.h"
 #include "Database/pnum.h"
-#include "Mmi/put/entry_family.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/put/exit_functions.h"
 #include "Mmi/put/entry_family.h"
@@ -187,7 +186,8 @@ void Init_GSP_list()
 }
 
 // Three holidays a page. The rows are the configured holidays in order (row r of list_arg1
-// names its holiday, list_count rows), and the page-down key stops at the last page.
+// names its holiday, list_count rows), and the page-down key stops at the last page, where the
+// page-down hint is not shown.
 void Init_holidays()
 {
     Set_per_page_to_3();
@@ -201,6 +201,9 @@ void Init_holidays()
     Db_putval(rows, list_count);
     total_pages = Pages(holidays, HOLIDAYS_PER_PAGE);
     Cut_next_page_at_end(HOLIDAYS_PER_PAGE, holidays);
+    if (screen_copy.next_page != 0) return;
+    for (int i = 0; i < int(screen_copy.field_count) && i < SCREEN_FIELD_MAX; ++i)
+        if (Gef_is(v_fld[i].gef, Get_pagedown_indicator)) v_fld[i].vif = COND_NOT_SHOWN;
 }
 
 void Init_unknown_node_id()

@@ -23,6 +23,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/put/entry_alarms.h"
+#include "Mmi/put/entry_family.h"
 #include "Mmi/put/put_family.h"
 #include "Mmi/screens.h"
 #include "Mmi/value_format.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr uint16_t COND_NOT_SHOWN = 3535;  // no_func
 constexpr uint16_t FAN_ICON = 5529;
 constexpr int32_t SCHED_RELATIVE = 11;
 constexpr int LEFT_CELLS = 15;  // cells 1-15 left column, 16-30 right, 31 cleared with them
@@ -109,6 +109,12 @@ void Init_light_panel_breakers()
     // The breakers shown are a light panel's, whichever way the screen was reached: the history
     // setup of these breakers follows the list kind.
     Db_putval(LIGHT_PANEL_KIND, list_dim1);
+    // The circuits are a power-link panel's or a breaker panel's, as the list they were chosen on
+    // tells (element 1 of list_arg2 is 7 for a power-link panel): the zone lines read that kind's
+    // circuit map, and the relay list offers the relays of the zones of that kind.
+    if (Db_getval(list_arg2, 1) != LIGHT_PANEL_KIND)
+        for (int i = 0; i < int(screen_copy.field_count) && i < SCREEN_FIELD_MAX; ++i)
+            if (v_fld[i].pnum == lite_powerlink_zone) v_fld[i].pnum = lite_cutler_zone;
 }
 
 void Setup_phones()

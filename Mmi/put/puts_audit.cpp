@@ -170,6 +170,13 @@ void Anchor_oldest_first(audit_view_pos& v, uint16_t e)
     v.bnum = e == Audit_first_entry() ? 0 : e;
 }
 
+// The view anchored on entry e, newest first: the newest entry is the view's own end.
+void Anchor_newest_first(audit_view_pos& v, uint16_t e)
+{
+    v.top = 1;
+    v.bnum = e == Audit_last_entry() ? 0 : e;
+}
+
 }  // namespace
 
 void Scroll_audit_trail()
@@ -200,7 +207,7 @@ void Scroll_audit_trail()
     case SCROLL_GO_NEWEST_FIRST:
         e = Audit_find_entry(uint16_t(line_value.value));
         if (e == 0) return;
-        v = {e == Audit_last_entry() ? 0 : int32_t(e), 1};
+        Anchor_newest_first(v, e);
         break;
     case SCROLL_GO_OLDEST_FIRST:
         e = Audit_find_entry(uint16_t(line_value.value));
@@ -234,7 +241,7 @@ void Scroll_audit_trail()
         if (global_v_fld->pnum == audu_first_anum || e == Audit_first_entry())
             Anchor_oldest_first(v, e);
         else
-            v = {e == Audit_last_entry() ? 0 : int32_t(e), 1};
+            Anchor_newest_first(v, e);
         break;
     }
     }

@@ -223,11 +223,12 @@ void Put_cool_target()
     const int32_t p = Db_getval(hvcl_num_precond_coils, Unit());
     const int32_t o = Offset();
     if (p > 0 && o > n - p) {
-        // Every coil after the first runs by the second enable temperature, and its line shows
-        // that one: a third or later coil's line changes it too rather than nothing.
+        // Only the first two coils have an enable temperature of their own: a third or later
+        // coil's line writes nothing (it shows the second one's, which the second coil's line sets).
         const int32_t coil = o - (n - p);
-        Gl_putfval_display(Entered_float(), coil == 1 ? hvcl_precond1_enable_tmp : hvcl_precond2_enable_tmp, DIMLIST,
-                           &cur_dim);
+        if (coil == 1 || coil == 2)
+            Gl_putfval_display(Entered_float(), coil == 1 ? hvcl_precond1_enable_tmp : hvcl_precond2_enable_tmp,
+                               DIMLIST, &cur_dim);
         return;
     }
     Put_mmi_fld();

@@ -38,6 +38,7 @@ protected:
     void SetUp() override
     {
         Ui_task_fixture::SetUp();
+        Reject_trace_errors();
         saved = Shell();
         Shell_services s = saved;
         s.write_window_setting = [](const char*, int32_t) { ++settings_writes; return 1; };
@@ -175,6 +176,9 @@ TEST_F(AccessWalks, UnitsWaitForTheLoginTheLanguageDoesNot)
 // stay; 0 clears an account.
 TEST_F(AccessWalks, CodesAndAccountsOutOfTheirRangesAreRefused)
 {
+    // The refusals the walk types on purpose.
+    Allow_trace_error("ERROR(VAL): syst_auth_codes");
+    Allow_trace_error("ERROR(VAL): syst_acct_codes");
     ASSERT_EQ(Run("key F2\n"), 0);
     Log_in_here();
     ASSERT_EQ(Run("show 09-0301\nselect row 4 16\ntext 123456\nkey Enter\n"), 0);

@@ -334,6 +334,40 @@ TEST_F(Action_targets, GenericDeviceSelectionTakesTheNodesDescriptionSlot)
     EXPECT_EQ(cur_dim.index[DIM_DFILE], 2);
 }
 
+// Choosing an air handler on a list (its name, its number) selects the unit's own device with
+// its description slot, by the unit's kind: the generic device of a generic unit, the room
+// controller of a rooftop unit, none for a unit of this controller's boards.
+TEST_F(Action_targets, ChoosingAnAirHandlerSelectsItsDevice)
+{
+    Put(hvac_num_of_ahu, 3);
+    Put_at(hvac_cntl_mthd, 7, 1);
+    Put_at(hvgn_addr, 2, 1);
+    Put_at(hvac_cntl_mthd, 7, 2);
+    Put_at(hvgn_addr, 5, 2);               // unit 2's device is node 5
+    Put_at(octl_generic_file_idx, 3, 5);   // which uses description slot 3
+    Put_at(hvac_cntl_mthd, 2, 3);
+    Put_at(rtc_addr, 6, 3);                // unit 3's room controller is node 6
+    const struct {
+        void (*choose)();
+        uint16_t o;
+        uint32_t unit, node, slot;
+    } rows[] = {
+        {Set_HVAC_unit, 2, 2, 5, 3}, {Set_ahu, 2, 2, 5, 3}, {Set_HVAC_unit, 3, 3, 6, 0}, {Set_ahu, 1, 1, 2, 0},
+    };
+    for (const auto& r : rows) {
+        page_num = 1;
+        page_offset = 0;
+        flds_per_page = 10;
+        line.o = r.o;
+        cur_dim.index[DIM_OCTL] = 111;
+        cur_dim.index[DIM_DFILE] = 9;
+        r.choose();
+        EXPECT_EQ(cur_dim.index[DIM_AH], r.unit) << "line " << r.o;
+        EXPECT_EQ(cur_dim.index[DIM_OCTL], r.node) << "line " << r.o;
+        EXPECT_EQ(cur_dim.index[DIM_DFILE], r.slot) << "line " << r.o;
+    }
+}
+
 TEST_F(Action_targets, SmallSelections)
 {
     line.o = 23;

@@ -419,6 +419,16 @@ TEST_F(AlarmCfgGets, MiscCountReadsThePointOfTheRow)
         Serve(Get_alarm_misc_count);
         EXPECT_EQ(line_value.value, expected[r - 1]) << "cursor on row " << r;
     }
+    // Each kind of list counts its points' own alarms: on/off inputs and relay outputs the
+    // digital count, sensor inputs and variable outputs the analog one; other kinds none.
+    ASSERT_EQ(Db_putval(6, digi_alarm_count, BPINDEX, 7), AOK);
+    const struct { int32_t kind, shown; } kinds[] = {{0, 6}, {1, 6}, {2, 3}, {3, 3}, {5, 0}};
+    for (const auto& k : kinds) {
+        ASSERT_EQ(Db_putval(k.kind, list_nodetype, 1), AOK);
+        At(1);
+        Serve(Get_alarm_misc_count);
+        EXPECT_EQ(line_value.value, k.shown) << "kind " << k.kind;
+    }
 }
 
 TEST_F(AlarmCfgGets, ServedDestinationMarkOnlyOnAControllerWithAlarms)

@@ -48,6 +48,7 @@ TEST_F(NetworkAlarmAcknowledge, TheLineOfTheShownPageIsAcknowledged)
         uint16_t line;
         int older, newer;
         int want_older, want_newer;
+        int32_t page = 1, per_page = 0;  // the line's page of a list of that many lines a page
     } rows[] = {
         {"active page, first line: the newest active entry", SCN_04_0402, 1, ACTIVE, ACTIVE, ACTIVE, ACKNOWLEDGED},
         {"active page, second line", SCN_04_0402, 2, ACTIVE, ACTIVE, ACKNOWLEDGED, ACTIVE},
@@ -55,12 +56,13 @@ TEST_F(NetworkAlarmAcknowledge, TheLineOfTheShownPageIsAcknowledged)
         {"acknowledged page: already acknowledged, left alone", SCN_04_0403, 1, ACTIVE, ACKNOWLEDGED, ACTIVE, ACKNOWLEDGED},
         {"a line past the page's entries", SCN_04_0402, 2, ACKNOWLEDGED, ACTIVE, ACKNOWLEDGED, ACTIVE},
         {"another screen lists nothing", SCN_02_1187, 1, ACTIVE, ACTIVE, ACTIVE, ACTIVE},
+        {"second page of one line: the second entry", SCN_04_0402, 1, ACTIVE, ACTIVE, ACKNOWLEDGED, ACTIVE, 2, 1},
     };
     for (const row& r : rows) {
         Fresh_database();
         Log(r.older, r.newer);
         current_screen_id = r.screen;
-        At(r.line);
+        At(r.line, r.page, r.per_page);
         Alarm_acknowledge();
         EXPECT_EQ(State(1), r.want_older) << r.name;
         EXPECT_EQ(State(2), r.want_newer) << r.name;

@@ -47,6 +47,7 @@ const condition_case lighting_cases[] = {
     {C(Number_of_relays), 3, {{lite_num_of_relays, 3}}, true, false},
     {C(Number_of_relays_and_not_PWRLK), 1, {{lite_zone_type, 1}, {lite_num_of_relays, 1}}, true, false},
     {C(Lite_keep_relay_on), 0, {{lite_num_of_relays, 1}, {lite_keep_a_relay_on, 1}}, true, false},
+    {C(Lite_keep_relay_on), 0, {{lite_num_of_relays, 0}, {lite_keep_a_relay_on, 1}}, false, false},  // no relays
     {C(Lite_no_auto_rotate), 0, {{lite_num_of_relays, 1}, {lite_keep_a_relay_on, 1}, {lite_auto_rotate, 0}}, true, false},
     {C(Number_of_NSB_schedules), 2, {{rfsg_night_setbk_enabl, 1}, {rfsg_num_of_setbk_scheds, 2}}, true, false},
     {C(Setback_schedules_in_next_page), 2, {{rfsg_night_setbk_enabl, 1}, {rfsg_num_of_setbk_scheds, 2}}, true, false},

@@ -75,7 +75,7 @@ const cond_row system_rows[] = {
     {M(Not_scanning), [] { Put(syst_io_network_status, 255); }, 1, 0},
     {M(List_not_scanning), [] { Put(list_count, 1); Put(syst_io_network_status, 255); }, 1, 0},
     {M(Snmp_list_node_config_enable),
-     [] { Put(list_count, 1); Put_at(smgt_qmc_select_node, 1, 1); Put_at(smgt_qmc_detected_ip, 10, 1, 2); }, 1, 0},
+     [] { Put_at(smgt_rscn_tot_nodes, 1, 1); Put_at(smgt_qmc_select_node, 1, 1); Put_at(smgt_qmc_detected_ip, 10, 1, 2); }, 1, 0},
     // point list, evaporator list, units and duplicates
     {M(Have_a_bdpt), [] { bdpt_list_len = 1; }, 1, 0},
     {M(Have_an_qrc38), [] { Put(syst_num_of_qrc38s, 1); }, 1, 0},

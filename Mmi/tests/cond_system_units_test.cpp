@@ -222,6 +222,26 @@ TEST_F(SystemUnitConditions, AuditViewLineByEntryAndTop)
     }
 }
 
+// A unit's text update waits to be loaded (it has one, and not the one it should have) only on
+// the line of unit 1 and on that of this connection; the other units' lines show its status.
+TEST_F(SystemUnitConditions, TextUpdateToLoadOnTheFirstUnitAndThisConnection)
+{
+    const uint8_t saved = this_uconn;
+    struct { uint16_t o; uint8_t connection; int32_t have, want; uint8_t loaded; } cases[] = {
+        {1, 4, 5, 6, 1}, {3, 3, 5, 6, 1}, {3, 4, 5, 6, 0}, {3, 3, 6, 6, 0}, {3, 3, 0, 6, 0},
+    };
+    for (const auto& c : cases) {
+        Unconfigure();
+        this_uconn = c.connection;
+        line.o = c.o;
+        Put_at(syst_uconn_vals, c.have, c.o, 3);
+        Put_at(syst_uconn_vals, c.want, c.o, 4);
+        EXPECT_EQ(Text_update_needs_loaded(), c.loaded) << "line " << c.o << " of connection " << int(c.connection);
+        EXPECT_EQ(Text_update_needs_status(), 1 - c.loaded) << "line " << c.o << " of connection " << int(c.connection);
+    }
+    this_uconn = saved;
+}
+
 // The paged counts: the line follows the count, the link stops once the count ends on the
 // shown page, whatever the line's own answer.
 TEST_F(SystemUnitConditions, RailHeatAndAuthCodePagesStopTheLink)

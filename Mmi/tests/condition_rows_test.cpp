@@ -29,18 +29,24 @@ bool Holds_something(const screen_field& f)
 
 bool Is_condition(uint16_t vif) { return vif != 0 && vif != FIRST_VIF; }
 
-// The (row, condition) groups of a screen whose fields are all words.
+// The (row, condition) groups of a screen whose fields are all words. Words of a list item (item
+// offset o) that the same condition shows with a value of that item elsewhere on the screen head
+// the item's column: the condition is about the item they head.
 std::vector<std::pair<int, uint16_t>> Word_only_groups(const screen_rec* s)
 {
     static screen_field fields[SCREEN_FIELD_MAX];
     std::vector<std::pair<int, uint16_t>> found;
     const int n = Unpack_screen_fields(fields, SCREEN_FIELD_MAX, s);
     EXPECT_EQ(n, s->field_count);
+    std::map<std::pair<uint16_t, uint16_t>, bool> items;  // (condition, item) holding something
+    for (int i = 0; i < n; ++i)
+        if (Is_condition(fields[i].vif) && fields[i].o != 0 && Holds_something(fields[i]))
+            items[{fields[i].vif, fields[i].o}] = true;
     std::map<std::pair<int, uint16_t>, bool> groups;
     for (int i = 0; i < n; ++i) {
         if (!Is_condition(fields[i].vif)) continue;
         bool& holds = groups[{fields[i].row, fields[i].vif}];
-        holds = holds || Holds_something(fields[i]);
+        holds = holds || Holds_something(fields[i]) || (fields[i].o != 0 && items.count({fields[i].vif, fields[i].o}));
     }
     for (const auto& [key, holds] : groups)
         if (!holds) found.push_back(key);
@@ -69,7 +75,9 @@ TEST_F(ConditionRows, NoConditionMemberGuardsOnlyWordRows)
 }
 
 // The rule itself: a condition over a word alone is found, one over a word beside its value is not,
-// nor one over the "More" mark of a next page, and an unconditioned heading is never counted.
+// nor one over the "More" mark of a next page, nor one over the heading of a list item's column
+// (a word of item o whose condition shows a value of item o on another row), and an unconditioned
+// heading is never counted.
 TEST_F(ConditionRows, TheRuleTellsAHeadingFromAGuardedValue)
 {
     const uint16_t cond = uint16_t(FIRST_VIF + 10);
@@ -86,11 +94,19 @@ TEST_F(ConditionRows, TheRuleTellsAHeadingFromAGuardedValue)
     heading.vif = FIRST_VIF;
     screen_field more = word;
     more.object = Name_to_moi("FPH_More");
+    screen_field column = word;  // heads the column of item 6
+    column.o = 6;
+    screen_field item = value;  // item 6's value, rows below
+    item.row = 9;
+    item.o = 6;
+    screen_field other_item = item;
+    other_item.o = 5;
     struct fixture {
         std::vector<screen_field> fields;
         size_t word_only;
-    } cases[] = {{{word}, 1}, {{word, value}, 0}, {{heading}, 0}, {{heading, word}, 1}, {{heading, word, value}, 0},
-                 {{more}, 0}};
+    } cases[] = {{{word}, 1},         {{word, value}, 0},        {{heading}, 0},
+                 {{heading, word}, 1}, {{heading, word, value}, 0}, {{more}, 0},
+                 {{column, item}, 0}, {{column, other_item}, 1}, {{column}, 1}};
     for (const fixture& c : cases) {
         static uint8_t bytes[4096];
         const int len = Pack_screen_fields(c.fields.data(), int(c.fields.size()), bytes, sizeof bytes);

@@ -618,6 +618,57 @@ TEST_F(DeviceGrids, PackOverviewFillsOneRowPerPack)
     }
 }
 
+// The grids mark a device that does not answer, or that has an alarm active (acknowledged or
+// not): the evaporator list's row, the detail grid's value cells and the pack list's row. The
+// case controller (address 11) and the pack controller (address 12) are in the same state.
+TEST_F(DeviceGrids, GridsMarkADeviceOfflineOrInAlarm)
+{
+    for (uint16_t p : {rfgn_pack, dbsy_bp_sort}) db_change_hook_override[Db_pidx(p)] = Accept;
+    Rack_of_groups(1);
+    Generic_device("RR");
+    db_change_hook_override[Db_pidx(rfgn_num_of_gn_in_circ)] = Accept;
+    ASSERT_EQ(Db_putval(1, rfgn_num_of_gn_in_circ, SG, 1), AOK);
+    const int pack = Pack_node(2, "");
+    Give_generic_address(pack, 12);
+    const struct {
+        const char* name;
+        int32_t online;
+        int32_t alarm, acknowledged;
+        uint8_t marked;
+    } cases[] = {
+        {"answering, no alarm", 1, 0, 0, 0},
+        {"not answering", 0, 0, 0, 1},
+        {"an alarm", 1, 1, 0, 1},
+        {"an acknowledged alarm", 1, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int slot = 1;
+        for (const int device : {node, pack}) {
+            ASSERT_EQ(Db_putval(c.online, dbsy_node_status, 17, device == node ? 11 : 12), AOK);
+            ASSERT_EQ(Db_putval(206, alog_lookup, slot), AOK);
+            ASSERT_EQ(Db_putval(26, alog_class, slot), AOK);
+            ASSERT_EQ(Db_putval(device, alog_arg1, slot), AOK);
+            ASSERT_EQ(Db_putval(c.alarm, alog_status, slot), AOK);
+            ASSERT_EQ(Db_putval(c.acknowledged, alog_acknowledge, slot), AOK);
+            ++slot;
+        }
+        ASSERT_EQ(Build_evap_list(0), 1);
+        Overview_grid(1);
+        Get_evap_list_grid();
+        EXPECT_EQ(g->rows[0].alert, c.marked) << "the evaporator list";
+        Grid(10, 2);
+        Get_evap_detail_grid();
+        EXPECT_EQ(g->rows[0].highlight[1], c.marked) << "the detail grid";
+        Request_grid_reset(g);
+        ASSERT_EQ(Init_grid(g, 38, 6, 1, 5, 1, 0, 0, 1, 9, 0, 0, 1, nullptr), GRID_OK);
+        Get_pack_list_grid();
+        EXPECT_EQ(g->rows[0].alert, c.marked) << "the pack list";
+    }
+    ASSERT_EQ(Db_putval(0, refr_rack_exists, 1), AOK);
+    EXPECT_EQ(Build_evap_list(0), 0);
+}
+
 // The single lines of the selected pack: its description, else the node's own name; a summary
 // by the line's item offset (offset 0 the overview's own entry when the node names one).
 TEST_F(DeviceGrids, PackInfoLines)

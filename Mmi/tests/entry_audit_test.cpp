@@ -160,6 +160,8 @@ TEST_F(AuditView, ScrollCommandsMoveTheView)
         {101, 0, 7, 0, 0, 1},             // newest
         {108, 0, 0, 1, 0, 0},             // oldest
         {104, 2, 0, 0, second, 1},        // entry 2, newest first
+        {104, 3, second, 0, 0, 1},        // the newest entry: the newest end of the view
+        {105, 1, second, 1, 0, 0},        // the oldest entry, oldest first: the oldest end
         {104, 99, 5, 0, 5, 0},            // not in the ring: unchanged
         {105, 99, 0, 1, 0, 1},
         {103, 0, second, 1, 0, 1},        // one newer from entry 2 reaches the newest

@@ -122,7 +122,7 @@ TEST_F(BoardPointLists, CaseLightInputsAreTaggedForRack99)
 }
 
 // The next-page link goes when the page being built reaches the end of the list: on the
-// first page for an empty list, never for the lists of networked devices.
+// first page for an empty list, on a full last page too; the lists of networked devices alike.
 TEST_F(BoardPointLists, NextPageLink)
 {
     struct page_case {
@@ -133,7 +133,8 @@ TEST_F(BoardPointLists, NextPageLink)
     };
     const page_case cases[] = {
         {Init_refr_bdpt_OI, 0, 1, false}, {Init_refr_bdpt_OI, 9, 1, true}, {Init_refr_bdpt_OI, 9, 2, false},
-        {Init_refr_bdpt_OI, 8, 1, false}, {Init_bdpt_OI, 13, 1, true},     {Init_bdpt_52, 0, 1, true},
+        {Init_refr_bdpt_OI, 8, 1, false}, {Init_bdpt_OI, 13, 1, true},     {Init_bdpt_52, 0, 1, false},
+        {Init_bdpt_52, 13, 1, true},      {Init_bdpt_52, 12, 1, false},    {Init_bdpt_52, 13, 2, false},
     };
     for (const auto& c : cases) {
         Fresh_database();

@@ -246,6 +246,15 @@ TEST_F(CalptScreens, MainListHoldsThePointsInUse)
     EXPECT_EQ(Db_getval(list_mmi_bp, 3), 5);
     EXPECT_EQ(Db_getval(list_mmi_bp, 4), 96);
     EXPECT_EQ(screen_copy.next_page, 0);
+
+    // Fourteen points fill the first page and end the list there; a fifteenth needs the next.
+    for (const int used : {14, 15}) {
+        for (int k = 1; k <= 96; ++k) Db_putval(k <= used ? 4 : 0, cal_formula_units, k);
+        screen_copy.next_page = 5700;
+        Init_calpt_main();
+        EXPECT_EQ(bdpt_list_len, used);
+        EXPECT_EQ(screen_copy.next_page, used == 14 ? 0 : 5700) << used << " points";
+    }
 }
 
 // The header lines the two screens show (text pool lines 1 and 2): in the configuration menu

@@ -26,6 +26,7 @@
 #include "Mmi/put/entry_gn_screens.h"
 #include "Mmi/screens.h"
 #include "Mmi/grid.h"
+#include "Mmi/history.h"
 #include "Mmi/put/entry_device_grids.h"
 #include "Mmi/get/gets_device_grids.h"
 #include "ids/screens.h"
@@ -154,6 +155,80 @@ TEST_F(GenericScreens, ListedGroupsSkipHiddenOnesAndStopAtSixteen)
         }
         EXPECT_EQ(cur_dim.index[DIM_DFILE], 1);
     }
+}
+
+// On the HVAC menus' generic screens the groups and parameters are those of the selected air
+// handler's device, whichever node another screen selected before (here the case's node): unit 2's
+// device (its node, with the description in slot 1) is selected with its slot and listed; unit 1,
+// which has no device, lists nothing and selects no node. A case screen keeps the case's node.
+TEST_F(GenericScreens, HvacScreensShowTheSelectedUnitsOwnDevice)
+{
+    ASSERT_EQ(Db_putval(2, hvac_num_of_ahu), AOK);
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, hvgn_addr, 2), AOK);
+    const int unit_node = int(Db_getval(hvgn_addr, 2));
+    ASSERT_GT(unit_node, 0);
+    ASSERT_NE(unit_node, node);
+    ASSERT_EQ(Db_putval(14, dbsy_octl_gn_bdpt_num, hvgn_addr, 2), AOK);
+    ASSERT_EQ(Db_putval(1, octl_generic_file_idx, BPINDEX, unit_node), AOK);
+    slot->group_count = 2;
+    Params(1, 3, 2, 'W');
+    Params(4, 5, 1, 'R');
+    const screen_rec* const shown = current_screen;
+    struct row {
+        uint16_t screen;
+        void (*entry)();
+        std::vector<int> listed;  // for unit 2
+    };
+    const row rows[] = {
+        {SCN_02_1061, Init_generic_cfg_screen, {1, 2}},
+        {SCN_02_1065, Set_Generic_device, {1, 2}},
+        {SCN_02_1062, Init_generic_wr_param_list, {1, 2, 3}},
+        {SCN_02_1066, Init_generic_rd_param_list, {4, 5}},
+    };
+    for (const row& r : rows) {
+        current_screen = Get_screen_rec(r.screen);
+        ASSERT_NE(current_screen, nullptr);
+        cur_dim.index[DIM_GROUP] = r.screen == SCN_02_1066 ? 1 : 2;
+        for (int unit : {2, 1}) {
+            SCOPED_TRACE(std::to_string(r.screen) + " unit " + std::to_string(unit));
+            cur_dim.index[DIM_AH] = uint32_t(unit);
+            cur_dim.index[DIM_OCTL] = uint32_t(node);
+            cur_dim.index[DIM_DFILE] = 7;
+            Gl_putval(0, octl_generic_num_param_list);
+            Run(r.entry, true);
+            EXPECT_EQ(cur_dim.index[DIM_OCTL], unit == 2 ? uint32_t(unit_node) : 0u);
+            EXPECT_EQ(cur_dim.index[DIM_DFILE], unit == 2 ? 1u : 0u);
+            EXPECT_EQ(Listed(), unit == 2 ? r.listed : std::vector<int>{});
+        }
+    }
+    // Evap Generic Group lists the groups of the case's node that its line selected.
+    current_screen = Get_screen_rec(SCN_01_1070);
+    cur_dim.index[DIM_OCTL] = uint32_t(node);
+    Run(Init_generic_cfg_screen, true);
+    EXPECT_EQ(cur_dim.index[DIM_OCTL], uint32_t(node));
+    EXPECT_EQ(Listed(), (std::vector<int>{1, 2}));
+    // Through Device File (HVAC Menu 3), Generic Groups and the parameters behind it show the
+    // description slot chosen there, not unit 1's (which has none).
+    const history_entry kept = screen_history[0];
+    const int32_t depth = scr_depth;
+    screen_history[0].screen = SCN_02_1217;
+    scr_depth = 1;
+    cur_dim.index[DIM_AH] = 1;
+    for (const row& r : {row{SCN_02_1082, Init_generic_cfg_screen, {1, 2}},
+                         row{SCN_02_1062, Init_generic_wr_param_list, {1, 2, 3}}}) {
+        SCOPED_TRACE(std::to_string(r.screen) + " after Device File");
+        current_screen = Get_screen_rec(r.screen);
+        ASSERT_NE(current_screen, nullptr);
+        cur_dim.index[DIM_GROUP] = 2;
+        cur_dim.index[DIM_OCTL] = uint32_t(node);
+        cur_dim.index[DIM_DFILE] = 1;
+        Run(r.entry, true);
+        EXPECT_EQ(cur_dim.index[DIM_DFILE], 1u);
+        EXPECT_EQ(Listed(), r.listed);
+    }
+    screen_history[0] = kept;
+    scr_depth = depth;
+    current_screen = shown;
 }
 
 TEST_F(GenericScreens, ReadableParametersArePagedAndEachPageReadsItsOwnRows)

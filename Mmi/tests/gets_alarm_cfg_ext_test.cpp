@@ -9,6 +9,7 @@
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/tests/gets_fixture.h"
+#include "Mmi/tests/point_hooks.h"
 #include "kernel/system.h"
 #include "Mmi/menus/generic_screens.h"
 
@@ -134,6 +135,28 @@ TEST_F(AlarmCfgExtGets, LoggedAlarmOfAnotherTypeHasNoRelays)
     ASSERT_EQ(Db_putval(70, alog_lookup, 1), AOK);
     Serve(Get_alarm_annun_rlys);
     EXPECT_EQ(line_value.value, 0);
+}
+
+// A logged communication failure (type 69) of a generic node names the node by its point type
+// plus 1 and its address (17 and 9): its lines show the relays of that node's point (board
+// point 6) and the action stored for that type and address.
+TEST_F(AlarmCfgExtGets, LoggedCommunicationFailureShowsItsNodesRelaysAndAction)
+{
+    Attach_point_hooks();
+    ASSERT_EQ(Db_putval(0, dbsy_octl_gn_bdpt_num, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(9, dbsy_octl_gn_bdpt_num, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(3, octl_gn_comm_annun_rlys_sel, BPINDEX, 6), AOK);
+    ASSERT_EQ(Db_putval(7, octl_gn_comm_annun_rlys_sel, BPINDEX, 9), AOK);
+    ASSERT_EQ(Db_putval(2, alms_io_comm_error, 17, 9), AOK);
+    ASSERT_EQ(Db_putval(5, alms_io_comm_error, 17, 6), AOK);
+    ASSERT_EQ(Db_putval(1, alog_alarm_detail), AOK);
+    ASSERT_EQ(Db_putval(69, alog_lookup, 2), AOK);
+    ASSERT_EQ(Db_putval(17, alog_arg1, 2), AOK);
+    ASSERT_EQ(Db_putval(9, alog_arg2, 2), AOK);
+    Serve(Get_alarm_annun_rlys);
+    EXPECT_EQ(line_value.value, 3);
+    Serve(Get_alarm_setting);
+    EXPECT_EQ(line_value.value, 2);
 }
 
 TEST_F(AlarmCfgExtGets, SoftwareSuspensionIsOnForOneAndThree)

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "Mmi/dispatch.h"
+#include "Mmi/moi.h"
+#include "Mmi/screens.h"
 #include "Mmi/tests/conditions_fixture.h"
 #include "kernel/system.h"
 
@@ -34,6 +36,23 @@ protected:
         member();
     }
     std::string Text() const { return line_value.text; }
+    // Serves the line of screen `screen` whose get function is `gef` at item offset o, as the
+    // screen holds it (parameter, fixed index, phrase), and formats it for its field. False when
+    // the screen has no such line.
+    bool Serve_line(uint16_t screen, const char* gef, uint16_t o)
+    {
+        static screen_field fields[256];
+        const int n = Unpack_screen_fields(fields, 256, Get_screen_rec(screen));
+        const mmi_object_id id = Name_to_moi(gef);
+        for (int i = 0; i < n; ++i) {
+            if (fields[i].gef != id || fields[i].o != o) continue;
+            line = fields[i];
+            Set_global_v_fld(&line);
+            Call_gef(id);
+            return true;
+        }
+        return false;
+    }
 };
 
 }  // namespace gets_test

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "Database/board_points.h"
 #include "Mmi/screen_lists.h"
@@ -193,6 +194,87 @@ TEST_F(GnLines, HumiditySensorChoiceResetsWhenBeyondTheSensors)
         EXPECT_EQ(Db_getval(octl_generic_value, NODE, 6), c.kept);
     }
     EXPECT_EQ(Serve(Get_gn_hvac_hum_snsr, 3), "");
+}
+
+// The Munters temperature and dew-point lines read the air handler's own device, whichever node
+// another screen selected: with node 9 selected, they show the unit's node's values.
+TEST_F(GnLines, MuntersTemperatureLinesReadTheUnitsOwnDevice)
+{
+    Put(hvgn_addr, NODE);
+    cur_dim.index[DIM_AH] = 1;
+    cur_dim.index[DIM_OCTL] = 9;
+    Put_at(hvac_out_temp_enable, 1, 1);
+    for (const auto& [e, own, other] : {std::tuple{8, 725, 111}, std::tuple{55, 1, 0}, std::tuple{9, 664, 222}}) {
+        Put_at(octl_generic_value, own, NODE, e);
+        Put_at(octl_generic_value, other, 9, e);
+    }
+    EXPECT_EQ(Serve(Munter_temp_and_dew, hvgn_addr, 1), "  72.5");
+    EXPECT_EQ(Serve(Munter_temp_and_dew, hvgn_addr, 2), "  66.4");
+}
+
+// The Munters unit's temperature lines (the status screen's lines 1, 2, 5 and 6) show the
+// device's own readings in tenths of degrees F, converted when degrees C are chosen: the supply
+// air (entry 8) while the unit's outside temperature is enabled, the dew point (entry 9) while
+// entry 55 is set, entry 12 while entry 60 is, entry 13 while entry 54 is. Otherwise the line
+// keeps the generic value of its list entry.
+TEST_F(GnLines, MuntersTemperaturesAndDewPoint)
+{
+    Put(hvgn_addr, NODE);
+    List_entry(2);
+    Cache(2, 7);
+    Cache(8, 725);
+    Cache(9, 500);
+    Cache(12, 320);
+    Cache(13, 1040);
+    const struct {
+        uint16_t o;
+        uint16_t condition;  // the setting or entry that lets the line show its reading
+        const char *f, *c;
+    } cases[] = {
+        {1, hvac_out_temp_enable, "  72.5", "  22.5"},
+        {2, 55, "  50.0", "  10.0"},
+        {5, 60, "  32.0", "   0.0"},
+        {6, 54, " 104.0", "  40.0"},
+    };
+    for (const auto& c : cases) {
+        const auto allow = [&](int32_t v) {
+            if (c.condition == hvac_out_temp_enable) Put_at(hvac_out_temp_enable, v, 1);
+            else Cache(c.condition, v);
+        };
+        allow(0);
+        const std::string generic = Serve(Munter_temp_and_dew, 4284, c.o);
+        EXPECT_NE(generic, c.f) << "line " << c.o << " without its condition";
+        EXPECT_EQ(generic, Serve(Get_generic_value, 4284, c.o)) << "line " << c.o;
+        allow(1);
+        EXPECT_EQ(Serve(Munter_temp_and_dew, 4284, c.o), c.f) << "line " << c.o;
+        Put(syst_mmiunits_temp, 4);
+        EXPECT_EQ(Serve(Munter_temp_and_dew, 4284, c.o), c.c) << "line " << c.o;
+        Put(syst_mmiunits_temp, 3);
+        allow(0);
+    }
+    EXPECT_EQ(Serve(Munter_temp_and_dew, 4284, 3), Serve(Get_generic_value, 4284, 3)) << "line 3 has no reading";
+}
+
+// A Munters fault line o shows the description's alarm text o while the device reports that
+// fault (entry o + 1 not 0), and nothing otherwise.
+TEST_F(GnLines, MuntersFaultsShowWhileActive)
+{
+    Put(hvgn_addr, NODE);
+    std::strcpy(Slot().alarm_text[0], "Filter dirty");
+    std::strcpy(Slot().alarm_text[28], "Wheel stopped");
+    const struct {
+        uint16_t o;
+        int32_t state;
+        const char* text;
+    } cases[] = {{1, 1, "Filter dirty"}, {1, 0, ""}, {29, 2, "Wheel stopped"}, {29, 0, ""}};
+    for (const auto& c : cases) {
+        Cache(c.o + 1, c.state);
+        Cache(c.o, 0);
+        EXPECT_EQ(Serve(Munter_fault_active, 0, c.o), c.text) << "line " << c.o << " state " << c.state;
+    }
+    Put(hvgn_addr, 0);
+    Cache(2, 1);
+    EXPECT_EQ(Serve(Munter_fault_active, 0, 1), "") << "a unit without a device";
 }
 
 TEST_F(GnLines, DeviceChoiceFindsTheDescriptionInTheChoiceList)

@@ -12,6 +12,7 @@
 #include "Mmi/screens.h"
 #include "Mmi/tests/gets_fixture.h"
 #include "Mmi/value_format.h"
+#include "ids/screens.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
 namespace gets_misc_outputs_test_file {
@@ -236,6 +237,37 @@ TEST_F(MiscOutputGets, RelayListsNameEveryRelayByItsElement)
             EXPECT_EQ(Db_getval(list_arg1, i + 1), i) << c.number << " row " << i;
         }
         EXPECT_EQ(screen_copy.next_page, c.next_page) << c.number;
+    }
+}
+
+// The volt lines of the selected variable output (the second, on board point 7): its minimum
+// and maximum, and the voltage its override level gives (40 %), by the output's signal kind:
+// type 62 falls from 10 V at 0 %, type 63 spans 0 to 5 V, any other 0 to 10 V.
+TEST_F(MiscOutputGets, VariableOutputVoltsFollowItsSignalKind)
+{
+    cur_dim.index[DIM_MISVO] = 2;
+    ASSERT_EQ(Db_putval(7, mis_vo, 2), AOK);
+    ASSERT_EQ(Db_putfval(40.0f, mis_vo_digi_override_vdc, 2), AOK);
+    struct kind_case {
+        int32_t type;
+        const char *min, *max, *override;
+    };
+    const kind_case cases[] = {
+        {62, "Min 10.0 V", "Max 0.0 V", "Ovrd 6.0 V"},
+        {63, "Min 0.0 V", "Max 5.0 V", "Ovrd 2.0 V"},
+        {1, "Min 0.0 V", "Max 10.0 V", "Ovrd 4.0 V"},
+    };
+    auto shown = [&](uint16_t o) {
+        EXPECT_TRUE(Serve_line(SCN_11_0108, "GEF_Get_misc_VO_volt_string", o)) << o;
+        std::string t = Text();
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        return t;
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.type, anlg_value_type, BPINDEX, 7), AOK);
+        EXPECT_EQ(shown(0), c.min) << "type " << c.type;
+        EXPECT_EQ(shown(1), c.max) << "type " << c.type;
+        EXPECT_EQ(shown(2), c.override) << "type " << c.type;
     }
 }
 

@@ -84,9 +84,17 @@ TEST_F(RelayStatGets, ValueAndStatusShowTheChosenOutput)
     ASSERT_EQ(Db_putval(1, digi_current_value, BPINDEX, output), AOK);
     Serve(Get_ro_bpindex_value, 0, 0, TYPE_RO);
     EXPECT_EQ(Text(), "On    ");
+    // The status of the output's board: none while the output has no address, then as its
+    // board reports (address 405: channel 2 of board 5).
     Serve(Get_ro_bpindex_status, 0, 0, TYPE_RO);
-    EXPECT_NE(Text(), "Config");
-    EXPECT_NE(Text(), "");
+    EXPECT_EQ(Text(), "Offline");
+    ASSERT_EQ(Db_putval(405, dbsy_digi_ro_bdpt_num, BPINDEX, output), AOK);
+    const struct { int32_t board_status; const char* shown; } cases[] = {{1, "Online"}, {2, "Startup"}, {0, "Offline"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.board_status, dbsy_node_status, TYPE_RO + 1, 5), AOK);
+        Serve(Get_ro_bpindex_status, 0, 0, TYPE_RO);
+        EXPECT_EQ(Text(), c.shown) << c.board_status;
+    }
 }
 
 TEST_F(RelayStatGets, ValueAndStatusPointTheListAtTheChosenOutput)

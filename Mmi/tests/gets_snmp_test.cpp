@@ -44,6 +44,11 @@ TEST_F(SnmpGets, FirstEntryWithTheControllerIdIsShown)
     EXPECT_EQ(Text(), "first");
     Serve(Get_Snmp_qmc_Lon_Addr);
     EXPECT_EQ(line_value.value, 0x1234);
+    // The controller id is compared in 16 bits: an entry that keeps more above them matches.
+    Node(2, 0x51234, 50, "wide");
+    EXPECT_EQ(Find_snmp_node(0x1234), 2);
+    Node(2, 0x51235, 50, "wide");
+    EXPECT_EQ(Find_snmp_node(0x1234), 4);
 }
 
 TEST_F(SnmpGets, UnknownLonAddressShowsZeroAndEmptyTexts)

@@ -30,6 +30,7 @@ protected:
     void SetUp() override
     {
         Ui_task_fixture::SetUp();
+        Reject_trace_errors();
         ASSERT_TRUE(Store_direct(refr_num_of_racks, 2));
         for (int r = 1; r <= 2; ++r) ASSERT_TRUE(Store_direct(refr_rack_exists, 1, r));
         ASSERT_TRUE(Store_direct(refr_num_of_sctn_grps_per_rack, 2, RACK));
@@ -59,6 +60,7 @@ protected:
 // refused in words and leaves the count and the outputs as they were.
 TEST_F(HookScreenWalks, UnloaderCountTakesTheOutputsOfItsCompressor)
 {
+    Allow_trace_error("ERROR(VAL): rfcp_num_of_unld");  // the refusal the walk types on purpose
     for (int g : {SG, OTHER_SG}) ASSERT_EQ(Db_putval(3, rfcp_num_of_comp, g), AOK);
     Login(REFR_CONFIG);
     ASSERT_EQ(Run("show 01-1023\nadvance 1\nselect row 6 23\ntext 3\nkey Enter\nadvance 1\n"), 0);
@@ -222,6 +224,7 @@ TEST_F(HookScreenWalks, ControllerCountTakesGroupsAndNamesTheNodesOfItsCircuit)
 // fans. Thirteen fans are refused in words and change nothing.
 TEST_F(HookScreenWalks, FanCountOfTheRacksCondenser)
 {
+    Allow_trace_error("ERROR(VAL): rfcd_num_of_fans");  // the refusal the walk types on purpose
     for (int rk : {1, RACK}) {
         ASSERT_EQ(Db_putval(1, rfcd_cond_style, rk), AOK);  // air-cooled
         ASSERT_EQ(Db_putval(4, rfcd_num_of_fans, rk), AOK);
@@ -256,6 +259,7 @@ TEST_F(HookScreenWalks, FanCountOfTheRacksCondenser)
 // nothing is taken.
 TEST_F(HookScreenWalks, AuxHeatStagesTakeTheRelaysOfTheirUnit)
 {
+    Allow_trace_error("ERROR(VAL): hvht_num_of_aux_heat_stages");  // the refusal the walk types on purpose
     constexpr int AH = 3, PACKAGED = 5;
     ASSERT_TRUE(Store_direct(hvac_num_of_ahu, 5));
     for (int ah = 1; ah <= 5; ++ah) {
@@ -347,6 +351,7 @@ TEST_F(HookScreenWalks, CaseAlarmReachesTheSensorOfItsCase)
 // "Cut In/Out") or a code that is no style (50) is refused in words and changes nothing.
 TEST_F(HookScreenWalks, StyleEnteredWritesTheTemplateOfItsPoint)
 {
+    Allow_trace_error("ERROR(VAL): cal_formula_style");  // the refusal the walk types on purpose
     constexpr int POINT = 7, OTHER = 5;
     for (int c : {POINT, OTHER}) ASSERT_EQ(Db_putval(7, cal_formula_units, c), AOK);
     ASSERT_EQ(Db_putval(41, cal_formula_style, OTHER), AOK);
@@ -462,6 +467,7 @@ TEST_F(HookScreenWalks, GraphAxisTypedKeepsItsSpan)
 // the sensor's address and group 4's as they were; a free address is taken and shown.
 TEST_F(HookScreenWalks, SuctionSensorAddressRefusedInWordsWhenItCannotBeTaken)
 {
+    Allow_trace_error("ERROR(VAL): dbsy_anlg_si_bdpt_num");  // the refusal the walk types on purpose
     ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, OTHER_SG), AOK);
     ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, SG), AOK);
     const int other = Point(rfsg_sctn_psi, OTHER_SG), own = Point(rfsg_sctn_psi, SG);
@@ -501,6 +507,7 @@ TEST_F(HookScreenWalks, SuctionSensorAddressRefusedInWordsWhenItCannotBeTaken)
 // addresses as they were; a free number is taken, shown, and clears the message line.
 TEST_F(HookScreenWalks, SensorPointNumberRefusedInWordsEveryTime)
 {
+    Allow_trace_error("ERROR(VAL): dbsy_anlg_si_bdpt_num");  // the refusal the walk types on purpose
     ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, OTHER_SG), AOK);
     ASSERT_EQ(Db_putval(HOOK_ALLOC, rfsg_sctn_psi, SG), AOK);
     const int other = Point(rfsg_sctn_psi, OTHER_SG), own = Point(rfsg_sctn_psi, SG);

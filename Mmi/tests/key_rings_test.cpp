@@ -44,6 +44,7 @@ protected:
         if (type == 0) Put_at(rfct_num_of_sensors_per_circ, evaps, sg, ct);
         if (type == 2) Put_at(rf52_num_of_qrc521s_in_circ, evaps, sg, ct);
         if (type == 4) Put_at(rfdm_num_of_dm_in_circ, evaps, sg, ct);
+        if (type == 6) Put_at(rfgn_num_of_gn_in_circ, evaps, sg, ct);
     }
     void Select(int32_t rk, int32_t sg, int32_t ct, int32_t ca)
     {
@@ -385,6 +386,109 @@ TEST_F(Key_rings, DispatcherAndSmallKeys)
     EXPECT_EQ(Call_kef(7066, KEY_NEXT), 1);
     EXPECT_EQ(cur_dim.index[DIM_AH], 2);
     EXPECT_EQ(Shown(), 5930);
+}
+
+// The previous and next keys of the device grids. Racks 1, 3 and 4 hold suction groups 1, 2
+// and 3; racks 1 and 4 are packs (their controllers on nodes 21 and 23). Group 1: circuit 1 two
+// generic cases (nodes 11 and 12), circuit 2 one own sensor; group 2: circuit 1 one generic case
+// (node 13); group 3 no circuits. Air handlers 1 and 3 are generic devices (method 7), 2 is not.
+// Each row: the key function, the screen shown, the selection and the key; then the result,
+// the screen shown afterwards and the selection.
+TEST_F(Key_rings, DeviceGridKeysStepToTheDevicesOfTheirGrid)
+{
+    Racks({1, 3, 4});
+    Put_at(refr_sctn_grp_index, 1, 1, 1);
+    Put_at(refr_sctn_grp_index, 2, 3, 1);
+    Put_at(refr_sctn_grp_index, 3, 4, 1);
+    Put_at(refr_pack_enable, 1, 1);
+    Put_at(refr_pack_enable, 1, 4);
+    Put_at(rfgn_pack, 21, 1);
+    Put_at(rfgn_pack, 23, 3);
+    Put_at(rfct_num_of_circuits, 2, 1);
+    Put_at(rfct_num_of_circuits, 1, 2);
+    Circuit(1, 1, 6, 2);
+    Circuit(1, 2, 0, 1);
+    Circuit(2, 1, 6, 1);
+    const struct { int32_t sg, ct, ca, node; } generic[] = {{1, 1, 1, 11}, {1, 1, 2, 12}, {2, 1, 1, 13}};
+    for (const auto& g : generic) {
+        Put_at(rfgn_addr, g.node, g.sg, g.ct, g.ca);
+        Put_at(octl_generic_file_idx, 1, g.node);
+    }
+    Put(hvac_num_of_ahu, 3);
+    Put_at(hvac_cntl_mthd, 7, 1);
+    Put_at(hvac_cntl_mthd, 0, 2);
+    Put_at(hvac_cntl_mthd, 7, 3);
+    struct row {
+        mmi_object_id kef;
+        uint16_t shown;
+        int32_t sg, ct, ca, ah;
+        uint8_t key;
+        uint8_t used;
+        uint16_t want_shown;
+        int32_t want_sg, want_ct, want_ca, want_ah;
+    } rows[] = {
+        // Evaporator detail grid: a generic case is shown on the grid again; any other kind on
+        // its own status screen.
+        {7064, SCN_EVAP_DETAIL_GRID, 1, 1, 1, 1, KEY_NEXT, 1, SCN_EVAP_DETAIL_GRID, 1, 1, 2, 1},
+        {7064, SCN_EVAP_DETAIL_GRID, 1, 1, 1, 1, KEY_PREV, 1, SCN_EVAP_DETAIL_GRID, 2, 1, 1, 1},
+        {7064, SCN_EVAP_DETAIL_GRID, 1, 1, 2, 1, KEY_NEXT, 1, SCN_CIRCUIT_STATUS, 1, 2, 1, 1},
+        {7064, SCN_EVAP_DETAIL_GRID, 2, 1, 1, 1, KEY_PREV, 1, SCN_CIRCUIT_STATUS, 1, 2, 1, 1},
+        {7064, SCN_EVAP_DETAIL_GRID, 3, 1, 1, 1, KEY_NEXT, 1, SCN_EVAP_DETAIL_GRID, 3, 1, 1, 1},  // not on the site
+        {7064, SCN_EVAP_DETAIL_GRID, 1, 1, 1, 1, KEY_ENTER, 0, SCN_EVAP_DETAIL_GRID, 1, 1, 1, 1},
+        {7064, SCN_GENERIC_EVAP_STATUS_DETAIL, 1, 1, 2, 1, KEY_NEXT, 1, SCN_GENERIC_EVAP_STATUS_DETAIL, 2, 1, 1, 1},
+        {7064, SCN_GENERIC_EVAP_STATUS_PAGE_2, 2, 1, 1, 1, KEY_PREV, 1, SCN_GENERIC_EVAP_STATUS_PAGE_2, 1, 1, 2, 1},
+        {7064, SCN_EVAP_CONFIG, 1, 1, 1, 1, KEY_NEXT, 0, SCN_EVAP_CONFIG, 1, 1, 1, 1},
+        // Evaporator configuration: one step on its own grid, generic cases only on the group pages.
+        {7068, SCN_EVAP_CONFIG, 1, 1, 2, 1, KEY_NEXT, 1, SCN_EVAP_CONFIG, 1, 2, 1, 1},
+        {7068, SCN_EVAP_GENERIC_GROUP, 1, 1, 2, 1, KEY_NEXT, 1, SCN_EVAP_GENERIC_GROUP, 2, 1, 1, 1},
+        {7068, SCN_EVAP_GENERIC_GROUP, 2, 1, 1, 1, KEY_PREV, 1, SCN_EVAP_GENERIC_GROUP, 1, 1, 2, 1},
+        {7068, SCN_EVAP_CONFIG, 1, 1, 1, 1, KEY_ENTER, 0, SCN_EVAP_CONFIG, 1, 1, 1, 1},
+        {7068, SCN_EVAP_DETAIL_GRID, 1, 1, 1, 1, KEY_NEXT, 0, SCN_EVAP_DETAIL_GRID, 1, 1, 1, 1},
+        // The pack grids walk the packs: group 2 of rack 3 is passed over.
+        {7065, SCN_PACK_DETAIL_GRID, 1, 1, 1, 1, KEY_NEXT, 1, SCN_PACK_DETAIL_GRID, 3, 1, 1, 1},
+        {7065, SCN_PACK_DETAIL_GRID, 3, 1, 1, 1, KEY_NEXT, 1, SCN_PACK_DETAIL_GRID, 1, 1, 1, 1},
+        {7065, SCN_PACK_DETAIL_GRID, 1, 1, 1, 1, KEY_PREV, 1, SCN_PACK_DETAIL_GRID, 3, 1, 1, 1},
+        {7065, SCN_PACK_DETAIL_GRID, 1, 1, 1, 1, KEY_ENTER, 0, SCN_PACK_DETAIL_GRID, 1, 1, 1, 1},
+        {7069, SCN_PACK_GRID_CONFIG, 3, 1, 1, 1, KEY_PREV, 1, SCN_PACK_GRID_CONFIG, 1, 1, 1, 1},
+        {7069, SCN_PACK_GRID_CONFIG, 1, 1, 1, 1, KEY_ENTER, 0, SCN_PACK_GRID_CONFIG, 1, 1, 1, 1},
+        {7069, SCN_PACK_DETAIL_GRID, 1, 1, 1, 1, KEY_NEXT, 0, SCN_PACK_DETAIL_GRID, 1, 1, 1, 1},
+        // The generic air handler pages walk the generic devices.
+        {7066, SCN_GENERIC_HVAC_STATUS_PAGE_2, 1, 1, 1, 1, KEY_NEXT, 1, SCN_GENERIC_HVAC_STATUS_PAGE_2, 1, 1, 1, 3},
+        {7066, SCN_GENERIC_HVAC_STATUS_PAGE_3, 1, 1, 1, 3, KEY_PREV, 1, SCN_GENERIC_HVAC_STATUS_PAGE_3, 1, 1, 1, 1},
+        {7066, SCN_GENERIC_HVAC_STATUS_PAGE_3, 1, 1, 1, 3, KEY_NEXT, 1, SCN_GENERIC_HVAC_STATUS_PAGE_3, 1, 1, 1, 1},
+        {7066, SCN_HVAC_GENERIC_GROUP, 1, 1, 1, 1, KEY_NEXT, 0, SCN_HVAC_GENERIC_GROUP, 1, 1, 1, 1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.kef << " on " << r.shown << " from " << r.sg << "-" << r.ct << "-"
+                                        << r.ca << " unit " << r.ah << " key " << int(r.key));
+        Select(1, r.sg, r.ct, r.ca);
+        cur_dim.index[DIM_RK] = r.sg == 2 ? 3 : r.sg == 3 ? 4 : 1;
+        cur_dim.index[DIM_AH] = r.ah;
+        Show(r.shown);
+        update_qr7_now = 0;
+        refresh_mode = 0;
+        EXPECT_EQ(Call_kef(r.kef, r.key), r.used);
+        EXPECT_EQ(Shown(), r.want_shown);
+        EXPECT_EQ(cur_dim.index[DIM_SG], r.want_sg);
+        EXPECT_EQ(cur_dim.index[DIM_CT], r.want_ct);
+        EXPECT_EQ(cur_dim.index[DIM_CA], r.want_ca);
+        EXPECT_EQ(cur_dim.index[DIM_AH], r.want_ah);
+        // A step shows a screen anew; one that shows the grid again asks its device for fresh
+        // values.
+        const bool moved = r.want_sg != r.sg || r.want_ct != r.ct || r.want_ca != r.ca || r.want_ah != r.ah;
+        if (moved) {
+            EXPECT_EQ(refresh_mode, REFRESH_REBUILD);
+        }
+        if (moved && r.want_shown == r.shown) {
+            EXPECT_EQ(update_qr7_now, 1);
+        }
+    }
+    // The pack grids select the pack controller of the group stepped to.
+    Select(1, 1, 1, 1);
+    Show(SCN_PACK_GRID_CONFIG);
+    ASSERT_EQ(Call_kef(7069, KEY_NEXT), 1);
+    EXPECT_EQ(cur_dim.index[DIM_RK], 4);
+    EXPECT_EQ(cur_dim.index[DIM_OCTL], 23);
 }
 
 }  // namespace

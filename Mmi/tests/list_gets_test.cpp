@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "Database/db_access.h"
 #include "Database/pnum.h"
@@ -73,6 +74,23 @@ TEST_F(ListGets, DerivedCounts)
         Serve(c.member, c.pnum, 1);
         EXPECT_EQ(line_value.kind, LINE_KIND_INT) << c.name;
         EXPECT_EQ(line_value.value, c.expected) << c.name;
+    }
+}
+
+// The optimum leaving-air temperature of a smart coil (the entering air's dew point less the
+// coil constant) of the selected unit, in the display's temperature unit: 58.0 - 10.0 F shows
+// 48.0 F, or 8.9 C with the display in degrees C.
+TEST_F(ListGets, OptimumLeavingAirTemperatureOfTheUnitInTheDisplayUnit)
+{
+    cur_dim.index[DIM_AH] = 2;
+    ASSERT_EQ(Db_putfval(58.0f, hvac_calc_dewpoint_entering, 2), AOK);
+    ASSERT_EQ(Db_putfval(10.0f, hvac_smart_coil_constant, 2), AOK);
+    ASSERT_EQ(Db_putfval(70.0f, hvac_calc_dewpoint_entering, 1), AOK);
+    for (const auto& [unit, shown] : {std::pair{3, 48.0f}, std::pair{4, 8.9f}}) {
+        ASSERT_EQ(Db_putval(unit, syst_mmiunits_temp), AOK);
+        Serve(Get_optimum_LAT, 0, 0);
+        EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT) << unit;
+        EXPECT_NEAR(Line_value_float(), shown, 0.05f) << unit;
     }
 }
 

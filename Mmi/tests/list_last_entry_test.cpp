@@ -375,6 +375,439 @@ TEST_F(ListLastEntry, AirHandlersPageToTheLastUnit)
     EXPECT_EQ(page_num, 3) << "no page after the last unit";
 }
 
+// ---- Networked devices of a kind ----
+
+// Fourteen devices of one kind, twelve a page: device e sits in node slot `slot_base` + 4e (each
+// kind its own slots), has the node address `first_address` + 3e and the name "<name> e" (tags
+// in entry order, which orders the list). Page 2 shows devices 13 and 14 and no row past them,
+// the page-down key stops there, and twelve devices take one page.
+struct device_kind {
+    const char* screen;
+    const char* title;
+    int type;
+    int slot_base;  // device e in node slot slot_base + 4e: no two kinds share a slot
+    int first_address;
+    const char* name;  // "%s %02d"
+    int name_col;
+    const char* tag = "T%02d";  // the tag of device e: the tags order the list
+};
+
+class DevicePages : public ListLastEntry {
+protected:
+    static int Slot(const device_kind& k, int e) { return k.slot_base + 4 * e; }
+    static std::string Name(const device_kind& k, int e)
+    {
+        char text[24];
+        std::snprintf(text, sizeof text, "%s %02d", k.name, e);
+        return text;
+    }
+    static void Devices(const device_kind& k, int count)
+    {
+        const uint16_t bp_num = point_type_rec[k.type].pnum[0], bp_tag = point_type_rec[k.type].pnum[1],
+                       bp_name = point_type_rec[k.type].pnum[3];
+        for (int e = 1; e <= count; ++e) {
+            ASSERT_EQ(Db_putval(0, bp_num, BPINDEX, Slot(k, e)), AOK);
+            ASSERT_EQ(Db_putval(k.first_address + 3 * e, bp_num, BPINDEX, Slot(k, e)), AOK);
+            ASSERT_EQ(Db_puts(Numbered(k.tag, e).c_str(), bp_tag, BPINDEX, Slot(k, e)), AOK);
+            ASSERT_EQ(Db_puts(Name(k, e).c_str(), bp_name, BPINDEX, Slot(k, e)), AOK);
+        }
+    }
+    // Row `row` shows device e: its name and its node address.
+    static void Expect_device(const device_kind& k, int row, int e)
+    {
+        EXPECT_EQ(Cells(row, k.name_col, 5), Name(k, e)) << "row " << row << ": " << Row(row);
+        const std::string address = " " + std::to_string(k.first_address + 3 * e);
+        EXPECT_NE(Row(row).find(address, size_t(k.name_col + 5)), std::string::npos) << Row(row);
+    }
+};
+
+const device_kind device_kinds[] = {
+    {"08-0211", "QRC 52x", 4, 60, 20, "CC", 1},
+    {"07-0107", "Case Controllers", 4, 60, 20, "CC", 1},
+    {"08-0228", "List Quenlars", 12, 2, 30, "QN", 1},
+    // The Bitzer modules of rack 2 (the selected rack), as Rack CM Points lists them.
+    {"01-0155", "Bitzer Modules", 9, 1, 50, "BZ", 1, "RK02 B%02d"},
+};
+
+TEST_F(DevicePages, DeviceListsPageToTheLastDevice)
+{
+    cur_dim.index[DIM_RK] = 2;
+    for (const device_kind& k : device_kinds) {
+        SCOPED_TRACE(k.screen);
+        Devices(k, 14);
+        Keys("key Home\nadvance 1\n");
+        Show(k.screen);
+        ASSERT_NE(Row(2).find(k.title), std::string::npos) << Row(2);
+        for (int e = 1; e <= 12; ++e) Expect_device(k, 3 + e, e);
+        Keys("key PgDn\nadvance 1\n");
+        ASSERT_EQ(page_num, 2);
+        Expect_device(k, 4, 13);
+        Expect_device(k, 5, 14);
+        for (int row = 6; row <= 15; ++row) EXPECT_TRUE(Blank(row)) << "row " << row << ": " << Row(row);
+        Keys("key PgDn\nadvance 1\n");
+        EXPECT_EQ(page_num, 2) << "no page after the last device";
+        Keys("key PgUp\nadvance 1\n");
+        EXPECT_EQ(page_num, 1);
+        Expect_device(k, 4, 1);
+    }
+}
+
+TEST_F(DevicePages, TwelveDevicesTakeOnePage)
+{
+    const device_kind& k = device_kinds[0];
+    Devices(k, 12);
+    Show(k.screen);
+    Expect_device(k, 15, 12);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 1);
+}
+
+// ---- The I/O communication lists ----
+
+// Ten case-controller nodes (node n = 3k + 4 for k = 1 to 10) counted on the network: the
+// communication alarm list of case controllers shows eight a page, the status screen filtered
+// to them fifteen. Page 2 of the alarm list shows the last two nodes and blank rows below, and
+// the page-down key stops on the page of the last node.
+TEST_F(ListLastEntry, CommunicationListsPageToTheLastNode)
+{
+    constexpr int NODES = 10;
+    auto node = [](int k) { return 3 * k + 4; };
+    for (int k = 1; k <= NODES; ++k) ASSERT_EQ(Db_putval(1, dbsy_point_count, 1, 4 + 1, node(k)), AOK);
+    auto shows_node = [](int row, int n) { return Row(row).find(Numbered("%4d", n)) != std::string::npos; };
+    Show("04-0510");
+    for (int k = 1; k <= 8; ++k) EXPECT_TRUE(shows_node(3 + k, node(k))) << "node " << node(k) << ": " << Row(3 + k);
+    Keys("key PgDn\nadvance 1\n");
+    ASSERT_EQ(page_num, 2);
+    EXPECT_TRUE(shows_node(4, node(9))) << Row(4);
+    EXPECT_TRUE(shows_node(5, node(10))) << Row(5);
+    for (int row = 6; row <= 11; ++row) EXPECT_TRUE(Blank(row)) << "row " << row << ": " << Row(row);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 2) << "no page after the last node";
+    // The status screen, filtered to the case controllers (6 + their point type): one page.
+    ASSERT_EQ(Db_putval(6 + 4, syst_node_stat_display), AOK);
+    Keys("key Home\nadvance 1\n");
+    Show("08-0250");
+    EXPECT_TRUE(shows_node(5 + NODES - 1, node(NODES))) << Row(5 + NODES - 1);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 1) << "the fifteen a page hold every node";
+}
+
+// ---- Misc RO Config ----
+
+// The description of the selected node names seven relay outputs (board points 100 + 7e for
+// entry e); five a page: page 2 shows the sixth and seventh and the page-down key stops there.
+TEST_F(ListLastEntry, DescriptionRelayOutputsPageToTheLast)
+{
+    constexpr int NODE = 37, OUTPUTS = 7;
+    Clear_device_slots();
+    device_slots[0].loaded = 1;
+    device_slots[0].ro_bdpt_count = OUTPUTS;
+    for (int e = 1; e <= OUTPUTS; ++e) device_slots[0].ro_bdpt[e - 1] = uint16_t(100 + 7 * e);
+    Put_at(octl_generic_file_idx, 1, NODE);
+    cur_dim.index[DIM_OCTL] = NODE;
+    Show("07-0155");
+    ASSERT_NE(Row(2).find("Misc RO Config"), std::string::npos) << Row(2);
+    for (int e = 1; e <= 5; ++e) EXPECT_EQ(Cells(3 + e, 14, 3), std::to_string(100 + 7 * e)) << Row(3 + e);
+    Keys("key PgDn\nadvance 1\n");
+    ASSERT_EQ(page_num, 2);
+    EXPECT_EQ(Cells(4, 14, 3), std::to_string(100 + 7 * 6)) << Row(4);
+    EXPECT_EQ(Cells(5, 14, 3), std::to_string(100 + 7 * 7)) << Row(5);
+    for (int row = 6; row <= 8; ++row) EXPECT_TRUE(Blank(row)) << "row " << row << ": " << Row(row);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 2) << "no page after the last output";
+}
+
+// ---- History value lists of a device ----
+
+// The Bitzer module at node slot 23 logs four values, four a page, and the drive at slot 31 five,
+// five a page: each list is one full page, and the page-down key goes no further.
+TEST_F(ListLastEntry, DeviceValueListsOfOneFullPageEndThere)
+{
+    const struct {
+        const char* screen;
+        int node, last_row;  // the row of the list's last value
+    } lists[] = {{"09-0428", 23, 8}, {"09-0429", 31, 9}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.screen);
+        cur_dim.index[DIM_OCTL] = uint16_t(l.node);
+        Keys("key Home\nadvance 1\n");
+        Show(l.screen);
+        EXPECT_FALSE(Blank(l.last_row)) << Row(l.last_row);
+        Keys("key PgDn\nadvance 1\n");
+        EXPECT_EQ(page_num, 1) << "no page after the last value";
+    }
+}
+
+// ---- I/O Overview ----
+
+// Fourteen nodes in the node database, twelve a page: node n on subnet 1 + n mod 3 with the
+// address 40 + 2n. Page 2 shows nodes 13 and 14 and nothing below; the page-down key stops.
+TEST_F(ListLastEntry, OverviewPagesToTheLastNode)
+{
+    constexpr int NODES = 14;
+    Put(ndb_no_nodes, NODES);
+    for (int n = 1; n <= NODES; ++n) {
+        Put_at(ndb_subnet, 1 + n % 3, n);
+        Put_at(ndb_addr, 40 + 2 * n, n);
+    }
+    Show("08-0251");
+    ASSERT_NE(Row(2).find("I/O Overview"), std::string::npos) << Row(2);
+    EXPECT_EQ(Cells(4, 1, 3), Numbered("%3d", 1 + 1 % 3)) << Row(4);
+    EXPECT_EQ(Cells(15, 11, 3), Numbered("%3d", 40 + 2 * 12)) << Row(15);
+    Keys("key PgDn\nadvance 1\n");
+    ASSERT_EQ(page_num, 2);
+    EXPECT_EQ(Cells(4, 1, 3), Numbered("%3d", 1 + 13 % 3)) << Row(4);
+    EXPECT_EQ(Cells(4, 11, 3), Numbered("%3d", 40 + 2 * 13)) << Row(4);
+    EXPECT_EQ(Cells(5, 11, 3), Numbered("%3d", 40 + 2 * 14)) << Row(5);
+    for (int row = 6; row <= 15; ++row) EXPECT_TRUE(Blank(row)) << "row " << row << ": " << Row(row);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 2) << "no page after the last node";
+    // Twelve nodes fill page 1, the last page.
+    Put(ndb_no_nodes, 12);
+    Keys("key Home\nadvance 1\n");
+    Show("08-0251");
+    EXPECT_EQ(Cells(15, 11, 3), Numbered("%3d", 40 + 2 * 12)) << Row(15);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 1) << "no page after a full last page";
+}
+
+// ---- Energy Menu ----
+
+// Six meters, four lines a page: meter m has the kind (m mod 3) + 1 of the kind list. Page 2
+// numbers meters 5 and 6 and shows no third line; the page-down key stops there; eight meters
+// end on a full page 2.
+TEST_F(ListLastEntry, EnergyMenuPagesToTheLastMeter)
+{
+    for (int meters : {6, 8}) {
+        SCOPED_TRACE(meters);
+        Put(emon_num_of_meters, meters);
+        Keys("key Home\nadvance 1\n");
+        Show("11-0325");
+        ASSERT_NE(Row(2).find("Energy Menu"), std::string::npos) << Row(2);
+        for (int m = 1; m <= 4; ++m) EXPECT_EQ(Cells(4 + m, 2, 8), Numbered("Meter %-2d", m)) << Row(4 + m);
+        Keys("key PgDn\nadvance 1\n");
+        ASSERT_EQ(page_num, 2);
+        for (int m = 5; m <= meters; ++m) EXPECT_EQ(Cells(m, 2, 8), Numbered("Meter %-2d", m)) << Row(m);
+        for (int m = meters + 1; m <= 8; ++m) EXPECT_TRUE(Blank(m)) << "meter " << m << ": " << Row(m);
+        Keys("key PgDn\nadvance 1\n");
+        EXPECT_EQ(page_num, 2) << "no page after the last meter";
+    }
+}
+
+// ---- Heating Status ----
+
+// Four heat-reclaim stages, all on the one page, each named by its number and showing its own
+// state (stage s has the state 10 + s).
+TEST_F(ListLastEntry, HeatingStatusShowsEveryHeatReclaimStage)
+{
+    constexpr int UNIT = 3;
+    Put(hvac_num_of_ahu, 4);
+    Put_at(hvht_num_of_htrm_stages, 4, UNIT);
+    for (int s = 1; s <= 4; ++s) Put_at(hvac_heat_status, 10 + s, UNIT, s);
+    cur_dim.index[DIM_AH] = UNIT;
+    Show("02-0204");
+    for (int s = 1; s <= 4; ++s) {
+        EXPECT_EQ(Cells(4 + s, 4, 7), Numbered("Stage %d", s)) << Row(4 + s);
+        EXPECT_EQ(Cells(4 + s, 32, 2), std::to_string(10 + s)) << Row(4 + s);
+    }
+}
+
+// ---- Sched Holidays ----
+
+// Four holiday sets, three a page: page 1 shows the page-down hint, the last page does not, and
+// the page-down key stops there. Three sets take one page without the hint.
+TEST_F(ListLastEntry, HolidayHintShowsWhileAPageFollows)
+{
+    for (int k = 1; k <= 4; ++k) Put_at(syst_hol_config, 1, k);
+    Show("14-0104");
+    ASSERT_NE(Row(2).find("Sched Holidays"), std::string::npos) << Row(2);
+    EXPECT_NE(Row(16).find("for more 1/2"), std::string::npos) << Row(16);
+    Keys("key PgDn\nadvance 1\n");
+    ASSERT_EQ(page_num, 2);
+    EXPECT_TRUE(Blank(16)) << Row(16);
+    EXPECT_NE(Row(17).find("2/2"), std::string::npos) << Row(17);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 2);
+    Put_at(syst_hol_config, 0, 4);
+    Keys("key Home\nadvance 1\n");
+    Show("14-0104");
+    EXPECT_TRUE(Blank(16)) << Row(16);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 1);
+}
+
+// ---- Device.lst Management, a full last page ----
+
+// Sixteen library devices fill pages 1 and 2 exactly: the page-down key stops on page 2.
+TEST_F(ListLastEntry, DeviceListEndsOnAFullLastPage)
+{
+    constexpr int DEVICES = 16;
+    ASSERT_EQ(Db_putval(DEVICES, octl_generic_devlist_num), AOK);
+    for (int d = 1; d <= DEVICES; ++d)
+        ASSERT_EQ(Db_puts(Numbered("Device %02d", d).c_str(), octl_generic_devlist_name, d), AOK);
+    Show("09-0354");
+    Keys("key PgDn\nadvance 1\n");
+    ASSERT_EQ(page_num, 2);
+    EXPECT_EQ(Cells(14, 18, 9), "Device 16") << Row(14);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 2) << "no page after a full last page";
+}
+
+// ---- Air Handlers, the stage headings ----
+
+// The right-hand stage columns are headed only on a page with a sixth unit: five units leave
+// them blank, six head them.
+TEST_F(ListLastEntry, RightStageHeadingsNeedASixthUnit)
+{
+    for (int units : {5, 6}) {
+        SCOPED_TRACE(units);
+        Put(hvac_num_of_ahu, units);
+        Keys("key Home\nadvance 1\n");
+        Show("01-0190");
+        EXPECT_EQ(Cells(15, 10, 9), "Heat Cool") << Row(15);
+        EXPECT_EQ(Cells(15, 30, 9), units > 5 ? "Heat Cool" : std::string(9, ' ')) << Row(15);
+    }
+}
+
+// ---- Suction Status 2 ----
+
+// The circuits of suction group 2, eight a page: circuit c is named "Circ c". Nineteen end on
+// page 3 with circuits 17 to 19 and no line after them; sixteen end on a full page 2.
+TEST_F(ListLastEntry, SuctionStatusPagesToTheGroupsLastCircuit)
+{
+    constexpr int GROUP = 2;
+    for (int circuits : {19, 16}) {
+        SCOPED_TRACE(circuits);
+        Put_at(rfct_num_of_circuits, circuits, GROUP);
+        for (int c = 1; c <= circuits; ++c)
+            ASSERT_EQ(Db_puts(Numbered("Circ %02d", c).c_str(), rfct_name, GROUP, c), AOK);
+        Keys("key Home\nadvance 1\n");
+        cur_dim.index[DIM_SG] = GROUP;
+        Show("01-0108");
+        const int pages = (circuits + 7) / 8;
+        for (int page = 1; page <= pages; ++page) {
+            ASSERT_EQ(page_num, page);
+            for (int k = 1; k <= 8; ++k) {
+                const int c = (page - 1) * 8 + k;
+                if (c > circuits) EXPECT_EQ(Cells(7 + k, 2, 12), std::string(12, ' ')) << "circuit " << c;
+                else EXPECT_EQ(Cells(7 + k, 2, 7), Numbered("Circ %02d", c)) << Row(7 + k);
+            }
+            Keys("key PgDn\nadvance 1\n");
+        }
+        EXPECT_EQ(page_num, pages) << "no page after the last circuit";
+    }
+}
+
+// ---- HVAC Config Summary ----
+
+// Twelve units, five a page: unit u is named "AHU u" and has the control method u mod 2. Page 3
+// names units 11 and 12 with their control methods and nothing of a unit 13; "More" shows on the pages a unit follows. Ten
+// units end on a full page 2.
+TEST_F(ListLastEntry, HvacSummaryPagesToTheLastUnit)
+{
+    for (int units : {12, 10}) {
+        SCOPED_TRACE(units);
+        Put(hvac_num_of_ahu, units);
+        for (int u = 1; u <= units; ++u) {
+            ASSERT_EQ(Db_puts(Numbered("AHU %02d", u).c_str(), hvac_unit_name, u), AOK);
+            Put_at(hvac_cntl_mthd, u % 2, u);
+        }
+        Keys("key Home\nadvance 1\n");
+        Show("02-0002");
+        ASSERT_NE(Row(2).find("HVAC Config Summary"), std::string::npos) << Row(2);
+        const int pages = (units + 4) / 5;
+        for (int page = 1; page <= pages; ++page) {
+            ASSERT_EQ(page_num, page);
+            for (int k = 1; k <= 5; ++k) {
+                const int u = (page - 1) * 5 + k;
+                if (u > units) {
+                    EXPECT_TRUE(Blank(3 + k)) << "unit " << u << ": " << Row(3 + k);
+                    EXPECT_TRUE(Blank(8 + k)) << "unit " << u << ": " << Row(8 + k);
+                    continue;
+                }
+                EXPECT_EQ(Cells(3 + k, 24, 6), Numbered("AHU %02d", u)) << Row(3 + k);
+                EXPECT_EQ(Cells(8 + k, 24, 10), Numbered("%10d", u % 2)) << Row(8 + k);
+            }
+            EXPECT_EQ(Blank(20), page == pages) << Row(20);
+            Keys("key PgDn\nadvance 1\n");
+        }
+        EXPECT_EQ(page_num, pages) << "no page after the last unit";
+    }
+}
+
+// ---- Alarm Messages ----
+
+// The transmission log, eight a page, newest first: entry e (element e) was sent e minutes
+// after the first. Ten entries end on page 2 with the two oldest; sixteen on a full page 2.
+TEST_F(ListLastEntry, AlarmMessagesPageToTheOldestEntry)
+{
+    for (int entries : {10, 16}) {
+        SCOPED_TRACE(entries);
+        for (int e = 1; e <= entries; ++e) {
+            ASSERT_EQ(Db_putval(int32_t(1'000'000'000 + 60 * e), almi_secs, e), AOK);
+            ASSERT_EQ(Db_putval(1, almi_stat, e), AOK);
+        }
+        ASSERT_EQ(Db_putval(entries + 1, almi_cursor), AOK);
+        ASSERT_EQ(Db_putval(entries, almi_count), AOK);
+        Keys("key Home\nadvance 1\n");
+        Show("02-1131");
+        const std::string newest = Row(4);
+        ASSERT_FALSE(Blank(4));
+        for (int k = 1; k <= 8; ++k) EXPECT_FALSE(Blank(2 + 2 * k)) << "entry " << k;
+        Keys("key PgDn\nadvance 1\n");
+        ASSERT_EQ(page_num, 2);
+        EXPECT_NE(Row(4), newest);
+        for (int k = 1; k <= 8; ++k)
+            EXPECT_EQ(Blank(2 + 2 * k), 8 + k > entries) << "entry " << 8 + k << ": " << Row(2 + 2 * k);
+        Keys("key PgDn\nadvance 1\n");
+        EXPECT_EQ(page_num, 2) << "no page after the oldest entry";
+    }
+}
+
+// ---- Units Online ----
+
+// The units on line and the controllers of the last rescan, four of each a page: unit k has the
+// address 30 + k and the peer address 10.0.0.k; every rescanned controller is selected and has
+// answered. The pages go on while either list has entries left: ten units and six controllers
+// take three pages, two units and six controllers two, eight units and none end on a full
+// page 2.
+TEST_F(ListLastEntry, UnitsOnlinePageToTheLastUnitAndController)
+{
+    const struct {
+        int units, controllers, pages;
+    } rows[] = {{10, 6, 3}, {2, 6, 2}, {8, 0, 2}};
+    for (int k = 1; k <= 10; ++k) {
+        Put_at(syst_address_of_qrc38, 30 + k, k);
+        ASSERT_EQ(Db_puts(Numbered("10.0.0.%d", k).c_str(), ethe_peer_ipaddresses, k), AOK);
+        Put_at(smgt_qmc_select_node, 1, k);
+        ASSERT_EQ(Db_putval(1, smgt_qmc_detected_ip, k, 2), AOK);
+    }
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.units);
+        Put(syst_num_of_qrc38s, r.units);
+        Put_at(smgt_rscn_tot_nodes, r.controllers, 1);
+        Keys("key Home\nadvance 1\n");
+        Show("07-0144");
+        ASSERT_NE(Row(2).find("Units Online"), std::string::npos) << Row(2);
+        for (int page = 1; page <= r.pages; ++page) {
+            ASSERT_EQ(page_num, page);
+            for (int j = 1; j <= 4; ++j) {
+                const int k = (page - 1) * 4 + j;
+                if (k <= r.units) {
+                    EXPECT_EQ(Cells(4 + j, 9, 8), Numbered("10.0.0.%d", k).substr(0, 8)) << Row(4 + j);
+                    EXPECT_EQ(Cells(4 + j, 28, 3), Numbered("%3d", 30 + k)) << Row(4 + j);
+                } else {
+                    EXPECT_TRUE(Blank(4 + j)) << "unit " << k << ": " << Row(4 + j);
+                }
+                EXPECT_EQ(Blank(9 + j), k > r.controllers) << "controller " << k << ": " << Row(9 + j);
+            }
+            EXPECT_EQ(Blank(9), page == r.pages) << Row(9);
+            Keys("key PgDn\nadvance 1\n");
+        }
+        EXPECT_EQ(page_num, r.pages) << "no page after the last unit and controller";
+    }
+}
+
 }  // namespace
 
 }  // namespace list_last_entry_test_file

@@ -1,22 +1,29 @@
 // The list screens as data. Every screen is opened as Enter on a line leading to it opens it (its
 // entry function runs and its lines are painted) in a fresh site, and checked against the list
 // its entry prepares: a row for every entry of a page, a next page where the list can outgrow
-// one page, and no line reading a list that another screen left.
+// one page (and a line for every entry where it sets no page size), and no line reading a list
+// that another screen left.
 //
-// Screens of other areas the checks find wanting are listed as known exceptions, each with what
+// A screen the checks find different is listed as a known exception, with the rule of the screen
+// that makes it so, quoted; screens of other areas the checks find wanting are listed with what
 // is wrong, to be mended in their own areas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pdef.h"
 #include "Database/pnum.h"
 #include "Mmi/alarm_cfg_screens.h"
+#include "Mmi/dispatch.h"
 #include "Mmi/history.h"
+#include "Mmi/menus/callbacks.h"
 #include "Mmi/moi.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/ui_task_fixture.h"
@@ -42,52 +49,72 @@ bool Listed(const known* table, size_t n, uint16_t id)
 
 // Screens whose rows differ from the page size their entry sets.
 const known rows_known[] = {
-    // Their rows serve the longest list the entry pages: the details of a three-phase meter page
-    // eight of thirteen; the Bitzer and drive details are one page of four and five.
-    {SCN_09_0427, "EMON details: eight rows for the 13-entry form, four a page in the 4-entry form"},
-    {SCN_09_0428, "Bitzer details: its four entries are one page"},
-    {SCN_09_0429, "drive details: its five entries are one page"},
+    // Their rows serve the longest list the entry pages; each states the rule it follows.
+    {SCN_09_0427, "Hist DP Cfg - EMON Det: eight rows for the 13-row form, four a page in the 4-row form: "
+                  "\"the EMON details to 4 in their 4-row form; the others keep 8\""},
+    {SCN_07_0163, "Misc VO Config: four rows, five a page (`Init_generic_vo_bdpt_list` \"the same with the "
+                  "variable-output list\", `flds_per_page` := 5); its list is one page: \"<0008_VO_BDPT_LIST>\" "
+                  "\"up to 4 values\""},
+    {SCN_02_1143, "User Accounts: a row for each user, a column for each of the six accounts a page: "
+                  "`Get_account_code` \"num := `syst_acct_codes`[o / 10, o mod 10 + `Get_page_index()` x "
+                  "`flds_per_page`]\""},
     {SCN_13_0100, "Single Comp Rack: one row a rack, and a site holds \"number of configured racks, 0 to 5\""},
-    {SCN_14_0104, "Sched Holidays: three holidays a page; row 4 is the page-down indicator"},
     {SCN_04_1109, "Alarm Cfg Misc Digi: \"13 | the three alarm slots of the selected point\""},
     {SCN_04_0401, "Network Alarm Log: `Get_network_alarm_log` takes entries on 402, 403 and 404; \"other "
                   "screen numbers take none\""},
-    // Other areas.
-    {SCN_07_0155, "misc points"}, {SCN_07_0163, "misc points"},
-    {SCN_11_0802, "misc points"}, {SCN_11_0803, "misc points"},
-    {SCN_02_1143, "User Accounts: a row for each user, a column for each of the six accounts a page (item "
-                  "user x 10 + column)"},
 };
 
 // Paged screens that name no next page.
 const known next_known[] = {
-    {SCN_01_0908, "Condenser Outputs: at most twelve fans and two pumps, one page"},
-    {SCN_02_0204, "Heating Status: its condition chooses the next page while stages remain"},
-    {SCN_03_0204, "Light Panel Service: at most five panels of each kind, ten rows"},
-    {SCN_03_0309, "Lighting Panels: at most five panels of each kind, ten rows"},
-    {SCN_11_0352, "Node Subnets: a summary; its lists continue on Generic Grid and Unknown Nodes"},
+    // One page, each by the rule its lines follow.
+    {SCN_01_0908, "Condenser Outputs: a line for each of up to twelve fans, counted by o alone: "
+                  "`Number_of_cond_fans` \"list line: `rfcd_num_of_fans` >= o\", \"`rfcd_num_of_fans` (0 to 12)\""},
+    {SCN_03_0204, "Light Panel Service: its Select lines count by o alone, `Number_of_lps` \"list line: "
+                  "`lite_num_of_panels` + `lite_num_of_cutlers` >= o\", \"`lite_num_of_panels` (0 to 5)\", "
+                  "\"`lite_num_of_cutlers` (0 to 5)\": ten rows"},
+    {SCN_03_0309, "Lighting Panels: `Number_of_lps` \"list line: `lite_num_of_panels` + `lite_num_of_cutlers` "
+                  ">= o\", \"`lite_num_of_panels` (0 to 5)\", \"`lite_num_of_cutlers` (0 to 5)\": ten rows"},
+    {SCN_07_0163, "Misc VO Config: \"<0008_VO_BDPT_LIST>\" \"up to 4 values\", five a page"},
+    {SCN_11_0802, "Misc SI Config: the node's five inputs by o, `Get_gn_bp_fld` \"on screen number 802 "
+                  "`dbsy_anlg_si_bdpt_num` of the point `octl_generic_si_bdpt`[node][o]\", \"the five "
+                  "sensor-input and five on/off-input board points mirrored from each generic node\""},
+    {SCN_11_0803, "Misc SI Config (on/off inputs): `Get_gn_bp_fld` \"on 803 `dbsy_digi_oi_bdpt_num` of the point "
+                  "`octl_generic_oi_bdpt`[node][o]\", \"the five sensor-input and five on/off-input board "
+                  "points mirrored from each generic node\""},
+    {SCN_11_0352, "Node Subnets: nine subnet lines, `Get_node_subnet` \"the number of nodes whose subnet equals "
+                  "o; for o = 9 the nodes of subnet 15 are counted as well\""},
     {SCN_02_1121, "Alarm Classes: one line for each rack, `Number_of_racks`: \"`refr_num_of_racks` >= o + "
                   "`Get_page_index()` x 5\", racks being \"slots 1 to 5\""},
     {SCN_04_1109, "Alarm Cfg Misc Digi: \"13 | the three alarm slots of the selected point\""},
     {SCN_04_0401, "Network Alarm Log: `Get_network_alarm_log` takes entries on 402, 403 and 404; \"other "
                   "screen numbers take none\""},
-    // Other areas.
-    {SCN_07_0155, "misc points"}, {SCN_07_0163, "misc points"},
-    {SCN_11_0802, "misc points"}, {SCN_11_0803, "misc points"},
 };
 
 // Screens whose lines read a list no entry of theirs prepares.
 const known stale_known[] = {
-    {SCN_01_1051, "Config 38evap alarm: the one-entry list Config 38 Evaps #1 prepares for its pages"},
-    {SCN_01_0120, "HVAC Unit Values (Equipment Values): the Munters lines read the generic list"},
-    {SCN_07_0107, "Case Controllers: the node list of another screen"},
-    {SCN_07_0121, "Device Groups (Equipment Values): the group list of another screen"},
-    {SCN_07_0144, "Units Online: the duplicate-address count of another screen"},
-    {SCN_11_0352, "Node Subnets: the unknown-node list of another screen"},
+    // Prepared by the screen that leads to it.
+    {SCN_01_1051, "Config 38evap alarm: the one-entry list the entry of Config 38 Evaps #1 prepares, "
+                  "`Prepare_for_38evap_shutdowns` \"`list_count` := 1\": \"Two of them also prepare the "
+                  "one-entry alarm-configuration list shown after the last schedule page\""},
     {SCN_07_0164, "Alarm Cfg Bitzer: its list is the one `Set_alarm_bitz_cnfg_screen`, the put of the line "
                   "leading to it, prepares: \"`list_count` := 1\""},
-    // Other areas.
-    {SCN_07_0109, "List RO points (start screen)"},
+    // Not mended yet.
+    {SCN_07_0109, "List RO points (start screen): its lines read a list no entry of its own prepares"},
+};
+
+// Screens without a page size whose lists have more entries than lines.
+const known unpaged_known[] = {
+    // Found by the check, each with the count that outgrows the lines; not mended yet.
+    {SCN_01_0150, "CASE_SRV4_SCRN: three case-light schedule lines (`rf52_lite_num_of_scheds`); `Num_521_lite_scheds` "
+                  "counts them by the page, \"`Get_page_index()` <= 4\", but the screen has no page size"},
+    {SCN_02_0110, "Cooling Scheds - Damper: four schedule lines (`hvdm_num_of_scheds`); its next page is the next "
+                  "schedule screen of the unit (`Page_down_damper_schedule`)"},
+    {SCN_02_1060, "HVAC Generic Device Setup: four device lines (`octl_generic_devlist_num`), three file "
+                  "lines (`octl_dir_result_num`); its Device List line leads to Device.lst Management, which "
+                  "pages every device"},
+    {SCN_02_1123, "Device Settings: three device-file lines (`octl_generic_devlist_num`)"},
+    {SCN_11_0101, "Misc Pts Cfg - Main Menu: eight conversion factor lines (`mis_conv_count`), of \"ten entries "
+                  "for the user-defined conversions\""},
 };
 
 class ListScreens : public ui_test::Ui_task_fixture {
@@ -174,6 +201,132 @@ TEST_F(ListScreens, RowsMatchThePageSizeTheirEntrySets)
     EXPECT_GT(paged, 100);
 }
 
+// The counts of the working lists that entry functions fill: a list line reading one shows
+// the list its screen's entry prepared, sized by that entry (see the tests below).
+const uint16_t working_counts[] = {list_count, octl_generic_num_param_list, octl_generic_list_num};
+
+std::set<int> counts_read;
+int Note_count_read(param_change_ctx* c)
+{
+    counts_read.insert(c->pidx);
+    const param_read_hook own = pdef[c->pidx].read_hook;
+    return own ? own(c) : 0;
+}
+
+// Every element of an integer parameter at its upper limit while it lives; put back after.
+class At_limit {
+public:
+    explicit At_limit(int pidx) : r_(pdef[pidx])
+    {
+        if (!r_.value || r_.esize == 0 || r_.esize > 4 || r_.storage == DB_FLOAT || r_.storage > DB_LONG) return;
+        size_t elements = 1;
+        for (int d = 0; d < r_.dim_count; ++d) elements *= dim_table[r_.dim_ids[d]].count;
+        saved_.assign(r_.value, r_.value + elements * r_.esize);
+        for (size_t e = 0; e < elements; ++e)
+            for (int b = 0; b < r_.esize; ++b) r_.value[e * r_.esize + b] = uint8_t(uint32_t(r_.max) >> (8 * b));
+    }
+    ~At_limit() { std::copy(saved_.begin(), saved_.end(), r_.value); }
+    At_limit(const At_limit&) = delete;
+    At_limit& operator=(const At_limit&) = delete;
+
+private:
+    const pdef_rec& r_;
+    std::vector<uint8_t> saved_;
+};
+
+// A line that shows or takes a value of its list entry: not a label (its number at most) and
+// not a link to the entry's own screen (a menu line leading on).
+bool Shows_an_entry(const screen_field& f)
+{
+    if (f.link != 0) return false;
+    if (f.puf != 0) return true;
+    return f.gef != 0 && !Gef_is(f.gef, Get_override_num) && !Gef_is(f.gef, Get_override_num_with_page);
+}
+
+// Whether condition vif, served line `line`, shows on page 2 of a list of `per_page` a page.
+bool Shown_on_page_2(uint16_t vif, int32_t per_page)
+{
+    page_num = 2;
+    page_offset = 0;
+    flds_per_page = per_page;
+    const bool shown = Call_vif(vif) != 0;
+    page_num = 1;
+    flds_per_page = 0;
+    return shown;
+}
+
+// The lists of the open screen (a screen without page size) that have an entry past their
+// lines: for each condition of list lines that counts its item by the page (page index x page
+// size + o, which shows on page 2 for an item before the first, with a page size far below
+// zero, and not for one far past the last), the item after its last line, read on page 1 with
+// one count that the condition reads at its limit. The condition reads every other setting as
+// the site has it, so a count that another setting hides (a water-cooled condenser's fans)
+// shows nothing. What the conditions change on the way (the next-page link) is put back.
+std::string Entries_past_the_lines()
+{
+    constexpr int32_t FAR = 1000;
+    std::map<uint16_t, int> last;  // condition -> highest item offset among its lines
+    std::map<uint16_t, std::set<int>> shown;  // condition -> the parameters its lines show
+    for (int i = 0; i < int(screen_copy.field_count) && i < SCREEN_FIELD_MAX; ++i)
+        if (v_fld[i].o != 0 && v_fld[i].vif != 0 && Shows_an_entry(v_fld[i])) {
+            last[v_fld[i].vif] = std::max<int>(last[v_fld[i].vif], v_fld[i].o);
+            shown[v_fld[i].vif].insert(v_fld[i].pnum != 0 ? Db_pidx(v_fld[i].pnum) : -1);
+        }
+    const screen_rec copy = screen_copy;
+    screen_field* const served = global_v_fld;
+    std::set<int> working;
+    for (uint16_t p : working_counts) working.insert(Db_pidx(p));
+    std::string found;
+    for (const auto& [vif, o] : last) {
+        screen_field next = screen_field_default;
+        next.o = uint16_t(o + 1);
+        next.vif = vif;
+        global_v_fld = &next;
+        const bool by_page = Shown_on_page_2(vif, -FAR) && !Shown_on_page_2(vif, FAR);
+        screen_copy = copy;
+        if (!by_page) continue;
+        counts_read.clear();
+        for (int p = 0; p < PARAM_COUNT; ++p) db_read_hook_override[p] = Note_count_read;
+        Call_vif(vif);
+        for (int p = 0; p < PARAM_COUNT; ++p) db_read_hook_override[p] = nullptr;
+        screen_copy = copy;
+        for (int p : counts_read) {
+            // A line that shows the count itself (the number of messages sent, of racks) is
+            // no entry of a list, whatever its condition reads.
+            if (working.count(p) || shown[vif] == std::set<int>{p}) continue;
+            const At_limit full(p);
+            const bool shown = Call_vif(vif) != 0;
+            screen_copy = copy;
+            if (shown) {
+                found += " item " + std::to_string(o + 1) + " (" + Pdef_name(p) + ")";
+                break;
+            }
+        }
+    }
+    global_v_fld = served;
+    return found;
+}
+
+// A screen that sets no page size and names no other screen as its next page (where a list
+// could go on) shows a list only as far as it has lines: a list whose lines count their items by the page (the
+// lines of a paged list) has a line for every entry its count allows. Entries past the lines
+// would be reached by no key.
+TEST_F(ListScreens, AScreenWithoutPagesHasALineForEveryEntry)
+{
+    int unpaged = 0;
+    for (int id = SCN_FIRST; id <= SCN_LAST; ++id) {
+        const screen_rec* s = Get_screen_rec(uint16_t(id));
+        if (!s || s->group == DIALOG_GROUP) continue;
+        Open_screen(uint16_t(id));
+        const bool goes_on = s->next_page != 0 && s->next_page != id;  // to another screen
+        if (goes_on || flds_per_page > 1 || Single_entry_screen() || Known(unpaged_known, uint16_t(id))) continue;
+        ++unpaged;
+        const std::string past = Entries_past_the_lines();
+        EXPECT_TRUE(past.empty()) << Name(s) << " sets no page size, and a list of it shows" << past;
+    }
+    EXPECT_GT(unpaged, 100);
+}
+
 // A paged list that can outgrow its page names a next page; on a site without any entry its
 // entry (or the conditions of its rows) ends the pages on the first, so that the page-down key
 // never leads past the last entry.
@@ -191,8 +344,8 @@ TEST_F(ListScreens, PagedListsHaveANextPageThatEndsWithTheList)
                         SCN_02_1066, SCN_07_0122, SCN_07_0123, SCN_01_0111, SCN_01_0902, SCN_02_0109, SCN_03_0101,
                         SCN_01_0280, SCN_10_0002, SCN_10_0011, SCN_01_1006, SCN_01_1076, SCN_01_1201,
                         SCN_01_1204, SCN_01_1205, SCN_01_1206, SCN_09_0354, SCN_01_0190, SCN_11_0316,
-                        SCN_12_0501, SCN_11_0501, SCN_ACTIVE_ALARMS, SCN_ALARM_LOG, SCN_NETWORK_ALARM_LOG_2,
-                        SCN_NETWORK_ALARM_LOG_3, SCN_NETWORK_ALARM_LOG_4}) {
+                        SCN_12_0501, SCN_11_0501, SCN_01_0108, SCN_02_0002, SCN_02_1131, SCN_07_0144,
+                        SCN_ACTIVE_ALARMS,                         SCN_ALARM_LOG, SCN_NETWORK_ALARM_LOG_2, SCN_NETWORK_ALARM_LOG_3, SCN_NETWORK_ALARM_LOG_4}) {
         const screen_rec* s = Get_screen_rec(id);
         ASSERT_NE(s, nullptr) << id;
         EXPECT_EQ(s->next_page, id) << Name(s) << " pages on to itself";
@@ -212,7 +365,7 @@ int Note_read(param_change_ctx* c)
 // left behind, no line of a screen reads a count its own entry has not set afresh.
 TEST_F(ListScreens, LinesReadingAListRunTheirOwnPreparation)
 {
-    const uint16_t counts[] = {list_count, octl_generic_num_param_list, octl_generic_list_num};
+    const uint16_t (&counts)[3] = working_counts;
     constexpr int32_t LEFT_BEHIND = 37;
     int reading = 0;
     for (int id = SCN_FIRST; id <= SCN_LAST; ++id) {
@@ -235,32 +388,6 @@ TEST_F(ListScreens, LinesReadingAListRunTheirOwnPreparation)
     EXPECT_GT(reading, 20);
 }
 
-// Lists of other areas whose entries keep the next page after the last entry, so that the
-// page-down key goes on over empty pages until the history is full.
-const known endless_known[] = {
-    {SCN_08_0211, "networked devices (Init_bdpt_52 and its kin keep the next page)"},
-    {SCN_08_0221, "networked devices"}, {SCN_08_0222, "networked devices"},
-    {SCN_08_0223, "networked devices"}, {SCN_08_0224, "networked devices"},
-    {SCN_08_0225, "networked devices"}, {SCN_08_0226, "networked devices"},
-    {SCN_08_0232, "networked devices"}, {SCN_08_0235, "networked devices"},
-    {SCN_07_0146, "networked devices"}, {SCN_11_0404, "networked devices"},
-    {SCN_09_0421, "networked devices (Init_bdpt_LP)"},
-    {SCN_08_0228, "controllers of a kind (Init_bdpt_CT)"}, {SCN_08_0233, "controllers of a kind"},
-    {SCN_01_0155, "Bitzer Modules: its entry sets twelve a page and keeps the next page"},
-    {SCN_08_0250, "IO Comm Status: the node status list keeps the next page"},
-    {SCN_08_0251, "I/O Overview: the node database pages keep the next page"},
-    {SCN_04_0502, "I/O comm alarm lists (Build_comm_status_list keeps the next page)"},
-    {SCN_04_0503, "I/O comm alarm lists"}, {SCN_04_0504, "I/O comm alarm lists"},
-    {SCN_04_0505, "I/O comm alarm lists"}, {SCN_04_0506, "I/O comm alarm lists"},
-    {SCN_04_0507, "I/O comm alarm lists"}, {SCN_04_0509, "I/O comm alarm lists"},
-    {SCN_04_0510, "I/O comm alarm lists"}, {SCN_04_0511, "I/O comm alarm lists"},
-    {SCN_04_0513, "I/O comm alarm lists"}, {SCN_04_0514, "I/O comm alarm lists"},
-    {SCN_04_0515, "I/O comm alarm lists"}, {SCN_04_0516, "I/O comm alarm lists"},
-    {SCN_04_0517, "I/O comm alarm lists"}, {SCN_04_0518, "I/O comm alarm lists"},
-    {SCN_04_0519, "I/O comm alarm lists"}, {SCN_04_0520, "I/O comm alarm lists"},
-    {SCN_04_0521, "I/O comm alarm lists"}, {SCN_07_0160, "I/O comm alarm lists"},
-};
-
 // A screen that names itself as its next page shows one page after another: of a list, or of
 // one subject a page (a compressor, a phone number, a schedule). The page-down key comes to a
 // last page, where the entry or the rows' conditions end the pages; a screen naming itself
@@ -273,7 +400,7 @@ TEST_F(ListScreens, AScreenNamingItselfAsItsNextPageEndsItsPages)
         int self = 0;
         for (int id = SCN_FIRST; id <= SCN_LAST; ++id) {
             const screen_rec* s = Get_screen_rec(uint16_t(id));
-            if (!s || s->next_page != id || Known(endless_known, uint16_t(id))) continue;
+            if (!s || s->next_page != id) continue;
             ++self;
             Open_screen(uint16_t(id));
             int pages = 1;

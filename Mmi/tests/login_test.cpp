@@ -4,6 +4,7 @@
 
 #include "Mmi/audit.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/history.h"
 #include "network/nodes/generic_writes.h"
 #include "network/nodes/init_messages.h"
 #include "network/nodes/node_download.h"
@@ -85,19 +86,24 @@ TEST_F(LoginTest, TheLastAccountOfASlotLogsIn)
 }
 
 // Logging out where view access is asked for closes the view again: the next user must give
-// the view code before any screen shows.
+// the view code before any screen shows, and the screens the last user came through are
+// forgotten (the history is emptied). Without view access the history stays.
 TEST_F(LoginTest, LogoutClosesTheViewAccess)
 {
     for (int enabled : {0, 1}) {
         ASSERT_EQ(Db_putval(enabled, syst_auth_view_enable), AOK);
         ASSERT_EQ(Db_putval(1, syst_auth_view_validated), AOK);
         Db_putval(0, syst_auth_level, int(this_uconn));
+        ASSERT_EQ(History_push(1), 0);
+        const int32_t depth = scr_depth;
+        ASSERT_GT(depth, 0);
         screen_field f = Param_field(3, FT_IN, 0);
         Set_global_v_fld(&f);
         Put_auth_level_as_view_only();
         Set_global_v_fld(nullptr);
         EXPECT_EQ(Level(), 7) << enabled;
         EXPECT_EQ(Db_getval(syst_auth_view_validated), enabled ? 0 : 1) << enabled;
+        EXPECT_EQ(scr_depth, enabled ? 0 : depth) << enabled;
     }
     ASSERT_EQ(Db_putval(0, syst_auth_view_enable), AOK);
 }

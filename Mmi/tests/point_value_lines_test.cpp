@@ -11,22 +11,24 @@
 #include "Database/index_args.h"
 #include "Mmi/dispatch.h"
 #include "Mmi/menus/callbacks.h"
-#include "Mmi/tests/conditions_fixture.h"
+#include "Mmi/screen_lists.h"
+#include "Mmi/tests/gets_fixture.h"
+#include "ids/screens.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
 namespace point_value_lines_test_file {
 
 namespace {
 
-using cond_test::Conditions_fixture;
+using gets_test::Gets_fixture;
 
 constexpr int TYPE_SI = 2;
 
-class PointValueLines : public Conditions_fixture {
+class PointValueLines : public Gets_fixture {
 protected:
     void SetUp() override
     {
-        Conditions_fixture::SetUp();
+        Gets_fixture::SetUp();
         Attach_point_hooks();
     }
     // Line 1 of a sensor list that lists board point bp.
@@ -58,6 +60,32 @@ TEST_F(PointValueLines, LeakDetectorReadsInTenthsOthersWithOneDecimal)
     EXPECT_EQ(leak_text.substr(0, 5), "  415") << leak_text;
     const std::string psi_text = Analog_line(psi);
     EXPECT_EQ(psi_text.substr(0, 4), "41.5") << psi_text;
+}
+
+// An analog point overridden by hand (override status 2) is marked "M" beside its value on the
+// point lists, and its manual line on the point adjust screen reads 1; automatic (0) and the
+// other states leave the mark off, and the manual line shows the state as it is.
+TEST_F(PointValueLines, AHandOverrideReadsManual)
+{
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfsg_sctn_psi, 1), AOK);
+    const int psi = int(Db_getval(rfsg_sctn_psi, 1));
+    ASSERT_GT(psi, 0);
+    ASSERT_EQ(Db_putval(305, dbsy_anlg_si_bdpt_num, BPINDEX, psi), AOK);
+    bdpt_list[0] = {};
+    bdpt_list[0].pnum = rfsg_sctn_psi;
+    bdpt_list[0].index[0] = 1;
+    bdpt_list_len = 1;
+    const struct { int32_t status; bool marked; int32_t manual; } cases[] = {
+        {0, false, 0}, {1, false, 1}, {2, true, 1}, {3, false, 3},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Db_putval(c.status, anlg_override_status, BPINDEX, psi), AOK);
+        const std::string text = Analog_line(psi);
+        EXPECT_EQ(text.find('M') != std::string::npos, c.marked) << c.status << ": " << text;
+        ASSERT_TRUE(Serve_line(SCN_01_0924, "GEF_Get_analog_man", 1));
+        EXPECT_EQ(line_value.value, c.manual) << c.status;
+    }
+    bdpt_list_len = 0;
 }
 
 }  // namespace

@@ -402,17 +402,25 @@ TEST_F(AlarmAndListPuts, MiscLevelSetsTheTypeAndLevelOfTheLine)
     }
 }
 
+// The ppm types (126, 179, 180, 182) take their set point as whole tenths; another type (the
+// high case temperature, 1) takes the number as it stands.
 TEST_F(AlarmAndListPuts, SetPointOfATenthsTypeIsDividedByTen)
 {
-    ASSERT_EQ(Db_putval(1, list_count), AOK);
-    ASSERT_EQ(Db_putval(126, list_lkup, 1), AOK);
-    At(1);
-    line.pnum = list_setpoint;
-    Enter_int(855);
-    Alarm_configure();
-    float stored = 0;
-    Db_getf(&stored, list_setpoint, 1);
-    EXPECT_FLOAT_EQ(stored, 85.5f);
+    const struct {
+        int type;
+        float stored;
+    } rows[] = {{126, 85.5f}, {179, 85.5f}, {180, 85.5f}, {182, 85.5f}, {1, 855.0f}};
+    for (const auto& r : rows) {
+        ASSERT_EQ(Db_putval(1, list_count), AOK);
+        ASSERT_EQ(Db_putval(r.type, list_lkup, 1), AOK);
+        At(1);
+        line.pnum = list_setpoint;
+        Enter_int(855);
+        Alarm_configure();
+        float stored = 0;
+        Db_getf(&stored, list_setpoint, 1);
+        EXPECT_FLOAT_EQ(stored, r.stored) << "type " << r.type;
+    }
 }
 
 // A leak level alarm (type 73) on a ppm sensor (sensor type 17, board point 9) is entered as whole

@@ -273,6 +273,21 @@ TEST_F(ClockPuts, LastClearedDateIsTodayAndTheMaintenanceTimeRestarts)
     Enter_int(0);
     Put_last_cleared_date();
     EXPECT_EQ(Db_getval(p), 30507);
+
+    // A line whose fixed index names an on/off point reference (the compressor's proof input)
+    // also restarts the maintenance minutes of the point it names at the selection: compressor 3
+    // of suction group 2 (board point 7), not compressor 1 of group 1 (board point 8).
+    ASSERT_EQ(Db_putval(7, rfcp_inp, 2, 3), AOK);
+    ASSERT_EQ(Db_putval(8, rfcp_inp, 1, 1), AOK);
+    for (int bp : {7, 8}) ASSERT_EQ(Db_putval(500, digi_stat_maint_mins, BPINDEX, bp), AOK);
+    cur_dim.index[DIM_SG] = 2;
+    cur_dim.index[DIM_CP] = 3;
+    line.b = rfcp_inp;
+    Enter_int(0);
+    Put_last_cleared_date();
+    EXPECT_EQ(Db_getval(p), 30507);
+    EXPECT_EQ(Db_getval(digi_stat_maint_mins, BPINDEX, 7), 0);
+    EXPECT_EQ(Db_getval(digi_stat_maint_mins, BPINDEX, 8), 500);
 }
 
 TEST_F(ClockPuts, LanguageOutsideTheEightChangesNothing)

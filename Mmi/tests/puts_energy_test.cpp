@@ -107,9 +107,12 @@ TEST_F(EnergyPuts, RangeMoves)
         uint32_t want_first, want_last;  // after
     } rows[] = {
         {"week back from day 5 changes nothing", DecEmonWeek, 5, 9, 5, 9},
+        {"week back from day 6 changes nothing", DecEmonWeek, 6, 9, 6, 9},
+        {"week back from day 7 reaches day 0", DecEmonWeek, 7, 9, 0, 6},
         {"week back", DecEmonWeek, 100, 106, 93, 99},
         {"week on", IncEmonWeek, 100, 106, 107, 113},
         {"week on near the end changes nothing", IncEmonWeek, 65520, 65529, 65520, 65529},
+        {"week on to the last day", IncEmonWeek, 65520, 65528, 65529, 65535},
         {"day on is the day after the first day", IncEmonDay, 100, 106, 101, 101},
         {"day on at the last day changes nothing", IncEmonDay, 65535, 65535, 65535, 65535},
         {"day back", DecEmonDay, 100, 106, 99, 99},

@@ -211,6 +211,21 @@ TEST_F(GnSchedules, PackNameGoesToTheControllerOrTheRackLabel)
     char text[20] = {};
     Db_gets(text, refr_oil_type, 1);
     EXPECT_EQ(std::string(text), "Dairy pack");
+
+    // A pack: the name goes to the description of its pack controller (board point 9 on
+    // suction group 2), and the label stays.
+    ASSERT_EQ(Db_putval(1, refr_pack_enable, 2), AOK);
+    ASSERT_EQ(Db_putval(9, rfgn_pack, 2), AOK);
+    ASSERT_EQ(Db_putval(12, dbsy_octl_gn_bdpt_num, BPINDEX, 9), AOK);
+    ASSERT_EQ(Db_puts("Rack label", refr_oil_type, 2), AOK);
+    cur_dim.index[DIM_SG] = 2;
+    Reset_line_value();
+    std::strcpy(line_value.text, "Freezer pack");
+    Put_pack_name_rk();
+    Db_gets(text, octl_description, 9, 1);
+    EXPECT_EQ(std::string(text), "Freezer pack");
+    Db_gets(text, refr_oil_type, 2);
+    EXPECT_EQ(std::string(text), "Rack label");
 }
 
 TEST_F(GnSchedules, RemovePackOnlyOnKeyOne)

@@ -604,9 +604,8 @@ TEST_F(HvacPuts, SensorTypeChoices)
 }
 
 // The last lines of the cooling targets are the precooling coils' enable temperatures: the first
-// coil's line writes the first coil's, every later coil's line the enable temperature that coil
-// runs by, the second one (a third coil's line shows it, so it changes it too); any line of a
-// unit without coils is a stage target.
+// coil's line writes the first coil's, the second coil's line the second one, and a third or
+// later coil's line nothing; any line of a unit without coils is a stage target.
 TEST_F(HvacPuts, CoolingTargetLinesOfPrecoolingCoils)
 {
     const struct {
@@ -618,8 +617,10 @@ TEST_F(HvacPuts, CoolingTargetLinesOfPrecoolingCoils)
         {4, 2, 3, hvcl_precond1_enable_tmp},
         {4, 2, 4, hvcl_precond2_enable_tmp},
         {4, 3, 2, hvcl_precond1_enable_tmp},
-        {4, 3, 4, hvcl_precond2_enable_tmp},
-        {6, 4, 6, hvcl_precond2_enable_tmp},
+        {4, 3, 3, hvcl_precond2_enable_tmp},
+        {4, 3, 4, 0},
+        {6, 4, 5, 0},
+        {6, 4, 6, 0},
         {2, 0, 3, hvcl_target},
         {3, 1, 3, hvcl_precond1_enable_tmp},
     };

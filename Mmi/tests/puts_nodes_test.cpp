@@ -319,6 +319,9 @@ TEST_F(NodePuts, ServicePinAddressesAndCodes)
         {"compressor module", Show_pin_msg_bitz, 2, 3, 1, 1, 12, 858},
         {"lighting panel", Show_pin_msg_lp, 1, 1, 1, 5, 5, 857},
         {"drive of a group above 45", Show_pin_msg_vfx, 47, 1, 1, 1, 47, 856},
+        {"drive of group 46", Show_pin_msg_vfx, 46, 2, 1, 1, 46, 856},
+        // Group 45 still counts compressors: 44 x 9 + 1 is no node address, nothing is asked.
+        {"drive of group 45", Show_pin_msg_vfx, 45, 1, 1, 1, 0, 856},
     };
     for (const row& r : rows) {
         sent.clear();
@@ -326,8 +329,14 @@ TEST_F(NodePuts, ServicePinAddressesAndCodes)
         cur_dim.index[DIM_CP] = r.cp;
         cur_dim.index[DIM_EM] = r.em;
         cur_dim.index[DIM_LP] = r.lp;
+        msg_box = {};
         r.member();
         Run_queued_tasks();
+        if (r.address == 0) {
+            EXPECT_TRUE(sent.empty()) << r.name;
+            EXPECT_FALSE(Box_shows("Press the service pin")) << r.name;
+            continue;
+        }
         ASSERT_EQ(sent.size(), 1u) << r.name;
         EXPECT_EQ(sent[0].code, r.code) << r.name;
         EXPECT_EQ(sent[0].dst, this_38_addr * 256 + r.address) << r.name;
@@ -510,6 +519,50 @@ TEST_F(NodePuts, QmcUploadAsksForItsValuesInOrder)
     std::memcpy(&last, sent[0].payload.data() + 72, 2);
     EXPECT_EQ(first, 109);
     EXPECT_EQ(last, 2021);
+    Set_global_v_fld(nullptr);
+}
+
+// A Brevane (node type 11) or JQV (13) controller's upload asks the controller of the menu's
+// selection for objects 109 and 110; the line's entry becomes the list row the answer belongs to.
+TEST_F(NodePuts, BrevaneAndJqvUploadsAskForTheirTwoObjects)
+{
+    // The case's address elements name board points (Brevane 4, JQV 6) of nodes 41 and 42;
+    // case 1-1-1 names the Brevane of node 43.
+    const struct { int type, slot, node; } points[] = {{11, 4, 41}, {13, 6, 42}, {11, 5, 43}};
+    for (const auto& p : points) {
+        const uint16_t bp_num = point_type_rec[p.type].pnum[0];
+        ASSERT_EQ(Db_putval(0, bp_num, BPINDEX, p.slot), AOK);
+        ASSERT_EQ(Db_putval(p.node, bp_num, BPINDEX, p.slot), AOK);
+    }
+    ASSERT_EQ(Db_putval(4, rfdm_addr, 2, 3, 4), AOK);
+    ASSERT_EQ(Db_putval(6, rfdc_addr, 2, 3, 4), AOK);
+    ASSERT_EQ(Db_putval(5, rfdm_addr, 1, 1, 1), AOK);
+    cur_dim.index[DIM_SG] = 2;
+    cur_dim.index[DIM_CT] = 3;
+    cur_dim.index[DIM_CA] = 4;
+    screen_field f = Param_field(5, FT_IN, syst_main_screen);
+    f.o = 3;
+    Set_global_v_fld(&f);
+    page_num = 1;
+    flds_per_page = 0;
+    const struct {
+        const char* name;
+        void (*member)();
+        int node;
+    } rows[] = {{"Brevane", Upload_BRVN, 41}, {"JQV", Upload_JQV, 42}};
+    for (const auto& r : rows) {
+        sent.clear();
+        node_request = {};
+        qmc_upload_flag = 0;
+        current_evaporator = 0;
+        r.member();
+        Run_queued_tasks();
+        EXPECT_EQ(current_evaporator, 2) << r.name;
+        EXPECT_EQ(qmc_upload_flag, 1) << r.name;
+        ASSERT_EQ(sent.size(), 1u) << r.name;
+        EXPECT_EQ(sent[0].dst, this_38_addr * 256 + r.node) << r.name;
+        EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{109, 110})) << r.name;
+    }
     Set_global_v_fld(nullptr);
 }
 

@@ -409,8 +409,15 @@ TEST_F(RefrHistoryPuts, LightingZoneOfTheLine)
     EXPECT_EQ(cur_dim.index[DIM_LZ], 4);
     // A panel's zone number of line 3 of that page: element 11 of the panel's zone list.
     cur_dim.index[DIM_CH] = 2;
+    cur_dim.index[DIM_LP] = 4;
     ASSERT_EQ(Db_putval(5, list_arg2, 1), AOK);
     Run_member(Save_lite_index, 6, 0, 3);
+    EXPECT_EQ(Db_getval(lite_cutler_zone, 2, 11), 6);
+    EXPECT_EQ(Db_getval(lite_powerlink_zone, 4, 11), 0);
+    // On a Powerlink panel's list (node type 7) the zone goes to that panel's list.
+    ASSERT_EQ(Db_putval(7, list_arg2, 1), AOK);
+    Run_member(Save_lite_index, 9, 0, 3);
+    EXPECT_EQ(Db_getval(lite_powerlink_zone, 4, 11), 9);
     EXPECT_EQ(Db_getval(lite_cutler_zone, 2, 11), 6);
     page_offset = 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Database/db_access.h"
+#include "Database/db_trace.h"
 #include "Database/pnum.h"
 #include "Mmi/grid.h"
 #include "Mmi/history.h"
@@ -27,6 +28,7 @@
 #include "history/tests/test_db_folder.h"
 #include "platform/files.h"
 #include "text/phrases.h"
+#include "kernel/shell.h"
 #include "kernel/system.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "testsupport/lcd_image.h"
@@ -55,6 +57,12 @@ inline screen_field Param_field(uint8_t row, uint8_t type, uint16_t pnum, uint8_
 
 class Ui_task_fixture : public kernel_test::Kernel_fixture {
 protected:
+    // The monitor level at which the database traces its failed reads and writes.
+    static constexpr int TRACE_FAILURE_LEVEL = 50;
+    bool rejecting_trace_errors = false;
+    int32_t monitor_before = 0;
+    std::vector<std::string> allowed_trace_errors;
+
     // The screen number the test screen takes: the last slot of the table, which no screen
     // file uses.
     static constexpr uint16_t TEST_SCREEN = SCN_LAST;
@@ -82,6 +90,7 @@ protected:
     }
     void TearDown() override
     {
+        Check_trace_errors();
         Reset_script_state();
         screen_refresh_hook = nullptr;  // the last screen's refresh callback goes with it
         Register_compiled_screens();
@@ -101,6 +110,34 @@ protected:
     test_db::Folder db_folder;
     std::filesystem::path old_cwd;
     std::string data_folder;
+
+    // A walk rejects the error lines of the database's trace: once a walk's fixture asks for it,
+    // every read or write the database fails is traced, as the program traces it at its failure
+    // level, and the test fails on each "ERROR(" line except those that hold a text the test
+    // names as one it provokes (a refused entry it types on purpose).
+    void Reject_trace_errors()
+    {
+        if (!rejecting_trace_errors) monitor_before = iPcMon;
+        rejecting_trace_errors = true;
+        iPcMon = TRACE_FAILURE_LEVEL;
+        Shell_services s = Shell();
+        s.monitor_level_on = [](int level) { return level == TRACE_FAILURE_LEVEL; };
+        Install_shell_services(s);
+    }
+    void Allow_trace_error(const std::string& text) { allowed_trace_errors.push_back(text); }
+
+    void Check_trace_errors()
+    {
+        if (!rejecting_trace_errors) return;
+        rejecting_trace_errors = false;
+        iPcMon = monitor_before;
+        for (const std::string& line : kernel_test::Log()) {
+            if (line.rfind("ERROR(", 0) != 0) continue;
+            bool allowed = false;
+            for (const std::string& a : allowed_trace_errors) allowed = allowed || line.find(a) != std::string::npos;
+            if (!allowed) ADD_FAILURE() << "the trace holds an error line: " << line;
+        }
+    }
 
     // Opens a screen of the given fields (title "Test", screen group 1, general access) with
     // the connection logged in at level (0 supervisor ... 7 view only), cursor on field 0.

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "Database/db_trace.h"
 #include "alarms/alarm_detail.h"
 #include "alarms/alarm_lists.h"
 #include "alarms/remote_alarm_record.h"
 #include "alarms/tests/alarm_text_fixture.h"
 #include "alarms/tests/wired_point.h"
 #include "kernel/calendar.h"
+#include "kernel/shell.h"
 #include "text/lcd_charset.h"
 #include "network/devices/device_views.h"
 
@@ -75,11 +77,24 @@ TEST_F(AlarmTexts, TypeNamesAndPoints)
 
     EXPECT_STREQ(Alarm_point_name(out, 4, 5, 0), " ");
     EXPECT_STREQ(Alarm_point_name(out, 3, 17, 0), "Error bpidx:3");
-    // An alarm without its point names none and leaves no failed read of the name behind.
-    const int name_pidx = Db_pidx(digi_name);
-    const uint8_t failures = Db_getval(erro_read_count, name_pidx + 1);
-    EXPECT_STREQ(Alarm_point_name(out, 0, 1, 0), "");
-    EXPECT_EQ(Db_getval(erro_read_count, name_pidx + 1), failures);
+    // An alarm of no board point (a suction group's, the system's) names no point and reads
+    // none: the trace of failed reads, switched on, stays empty.
+    {
+        const int32_t monitor = iPcMon;
+        iPcMon = 50;
+        Shell_services traced = Shell();
+        traced.monitor_level_on = [](int) { return true; };
+        Install_shell_services(traced);
+        Log_clear();
+        for (int kind : {0, 1, 2, 3, 4, 16}) EXPECT_STREQ(Alarm_point_name(out, 0, kind, 0), "") << kind;
+        // A generic device's alarm whose record names no alarm number (or no node) has no text.
+        Put_ring(4, {206, 26, ALOG_NO_CONFIG, 5, 0});
+        EXPECT_STREQ(Alarm_type_text(out, 206, 4, 0), "");
+        Put_ring(4, {206, 26, ALOG_NO_CONFIG, 0, 3});
+        EXPECT_STREQ(Alarm_type_text(out, 206, 4, 0), "");
+        EXPECT_EQ(Log_count("ERROR("), 0);
+        iPcMon = monitor;
+    }
     EXPECT_STREQ(Alarm_value_text(out, 4, 0), "  *");
     EXPECT_STREQ(Alarm_value_text(out, 2, 0), "**-*.*");
     EXPECT_STREQ(Alarm_equipment_text(out, 0, 72, 1), "System Alarms");
@@ -372,6 +387,8 @@ TEST_F(AlarmTexts, ADeviceAlarmShowsTheValueItsTypeWatches)
         {144, 11, 6, 360, Pad(at36, 12) + "Now:-4.5", "-4.5 " + deg},
         {167, 13, 7, 360, Pad(at36, 12) + "Now:28.1", "28.1 " + deg},
         {168, 13, 7, 360, Pad(at36, 12) + "Now:28.1", "28.1 " + deg},
+        {169, 13, 7, 10, "when On     Now: On", "On"},  // the evaporator and door states
+        {170, 13, 7, 10, "when On     Now: On", "On"},
         {97, 5, 8, 800, Pad(at80, 12) + "Now:78.5", "78.5 " + deg},
         {102, 5, 8, 350, Pad(at35, 12) + "Now:32.5", "32.5 " + pct},
         {110, 5, 8, 10, "when On     Now: On", "On"},

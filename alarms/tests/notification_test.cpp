@@ -256,13 +256,15 @@ TEST_F(Notification, ReadinessNeedsNumberRouteIdleDelayAndASchedule)
     EXPECT_EQ(Alarm_destination_ready(8), 0);
 }
 
+// Destinations 0 to 2 always dial, whatever their Ethernet type says; 3 to 6 dial unless they
+// are e-mail destinations (type 0). A destination that dials needs a number.
 TEST_F(Notification, DestinationsThreeToSixNeedANumberOnlyWhenTheyDial)
 {
-    for (int d = 3; d <= 6; ++d) {
+    for (int d = 2; d <= 6; ++d) {
         Make_destination(d);
         Db_puts("", comm_phone_number, d + 1);
         Db_putval(0, comm_ethernet_type, d + 1);
-        EXPECT_EQ(Alarm_destination_ready(d), 1) << "e-mail destination " << d;
+        EXPECT_EQ(Alarm_destination_ready(d), d == 2 ? 0 : 1) << "Ethernet type 0, destination " << d;
         Db_putval(1, comm_ethernet_type, d + 1);
         EXPECT_EQ(Alarm_destination_ready(d), 0) << "modem destination " << d;
     }

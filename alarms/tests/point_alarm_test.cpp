@@ -60,8 +60,12 @@ TEST_F(Point_alarm, EntriesBelongToAPointByTheirKind)
         {"case controller status", 2, 0, 7, 0, Point(4, 7), Point(4, 8)},
         // Rule 2: a generic device alarm, without the device lists.
         {"generic device", 206, 26, 5, 3, Point(16, 5), Point(11, 5)},
-        // Rule 3: a network device of point type 9.
+        // Rule 3: a network device of point types 9, 10, 11 and 13 (no alarm type watches a
+        // device of type 7).
         {"network device", 118, 16, 3, 0, Point(9, 3), Point(10, 3)},
+        {"QM controller", 129, 19, 4, 0, Point(10, 4), Point(9, 4)},
+        {"Brevane controller", 141, 20, 6, 0, Point(11, 6), Point(11, 5)},
+        {"JQV controller", 169, 22, 2, 0, Point(13, 2), Point(4, 2)},
         // Rule 4: system alarms, each type with its own form.
         {"71: a sensor by its index", 71, CLASS_SYSTEM, 5, 0, Point(2, 5), Point(0, 5)},
         {"69: type + 1 and point, no sub-board", 69, CLASS_SYSTEM, 3, 6, Point(2, 1, 9, 0, 6), Point(2, 1, 9, 1, 6)},

@@ -2,6 +2,7 @@
 // byte in the request's own buffer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Database/board_points.h"
@@ -214,6 +215,14 @@ TEST_F(Offl, PageRequests)
     EXPECT_TRUE(Is_archive_page(Hdr_previous(h))) << "an older page of the point is linked";
     const int previous = Hdr_previous(h);
 
+    // A window that starts after the last sample still gets the current page while it starts
+    // within one interval (5 s) of it: that sample is the value at the window's start.
+    for (const auto& [after, found] : {std::pair{0u, true}, std::pair{4u, true}, std::pair{5u, false}}) {
+        Ask(CODE_LDP_PAGE, Page_request(end + after, end + after + 100, 1));
+        ASSERT_EQ(last.code, CODE_LDP_PAGE_REPLY);
+        EXPECT_EQ(last.len, found ? HIST_PAGE_SIZE : 2) << "a window from " << after << " s after the last sample";
+    }
+
     // Following the link back to the oldest page: its link is cut.
     int page = previous, oldest = 0;
     for (int guard = 0; guard < 100 && page != 0xFFFF; ++guard) {
@@ -233,6 +242,45 @@ TEST_F(Offl, PageRequests)
         EXPECT_EQ(last.len, 2) << ldp;
         EXPECT_EQ(get_u16le(last.payload.data()), ldp);
     }
+}
+
+// The previous page of a found page is kept only while it is an older page of the same point:
+// its header (in the archive's headers) names the same LDP and creation time, and both its
+// first and its last sample time lie before the found page's first sample time.
+TEST_F(Offl, ThePreviousPageIsKeptOnlyWhileItIsOlder)
+{
+    Analog_ldp(1, 7, 2000, "A");
+    const uint32_t end = T0 + 1999 * 5;
+    Ask(CODE_LDP_PAGE, Page_request(end - 100, end, 1));
+    ASSERT_EQ(last.len, HIST_PAGE_SIZE);
+    const uint8_t* h = last.payload.data() + HIST_DATA_SIZE;
+    const int previous = Hdr_previous(h);
+    ASSERT_TRUE(Is_archive_page(previous));
+    const uint32_t first = Hdr_first_time(h);
+    uint8_t* older = Hist_archead_area() + size_t(previous - HIST_ARCHIVE_FIRST) * HIST_HEADER_SIZE;
+    uint8_t kept[HIST_HEADER_SIZE];
+    std::memcpy(kept, older, sizeof kept);
+    const int32_t created = Hdr_create_time(kept);
+    const struct {
+        const char* name;
+        int32_t create_time;
+        uint32_t older_first, older_last;
+        uint16_t ldp;
+        bool linked;
+    } cases[] = {
+        {"both times one second before", created, first - 1, first - 1, 1, true},
+        {"its last sample at this page's first", created, first - 100, first, 1, false},
+        {"its first sample at this page's first", created, first, first - 1, 1, false},
+        {"another point's page", created, first - 100, first - 1, 2, false},
+        {"a page of the point's earlier life", created + 1, first - 100, first - 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        Hdr_set(older, c.create_time, c.older_first, c.older_last, c.ldp, Hdr_previous(kept));
+        Ask(CODE_LDP_PAGE, Page_request(end - 100, end, 1));
+        ASSERT_EQ(last.len, HIST_PAGE_SIZE) << c.name;
+        EXPECT_EQ(Hdr_previous(last.payload.data() + HIST_DATA_SIZE), c.linked ? previous : 0xFFFF) << c.name;
+    }
+    std::memcpy(older, kept, sizeof kept);
 }
 
 TEST_F(Offl, OtherMessagesAreReleasedUnanswered)

@@ -490,6 +490,39 @@ TEST_F(Fan_inverter, PiSpeedWhileCooling)
     EXPECT_EQ(Value(fan), 1);
 }
 
+// The PI's numbers while cooling, worked pass by pass from a fresh object: target 54.5 F and
+// supply air 50.0 F are 12.5 C and 10.0 C, an error of 2.5; gain setting 8, integral time
+// 240 s, a 30-second pass, limits 30 % to 100 %. Pass 1 starts from output 0 and gain 1:
+// gain (8 x (6.25 / 11.25 / 3 + 0.7) x 0.5 x 9 + 1) / 10 = 3.2867, P = 8.217, clamped up to
+// 30 %; the integral keeps 30 - P plus P x 30 / 154.29. Each further pass takes the new gain
+// from the output before it. A supply air below -58 F (-50 C) is a sensor fault: the PI holds.
+TEST_F(Fan_inverter, PiSpeedWorksInDegreesCWithItsGainAndIntegralTime)
+{
+    hvac_test::Hvac_fixture::One_current_unit();
+    hvac_fan_type = HVAC_FAN_INVERTER;
+    ASSERT_EQ(Db_putfval(54.5f, hvfn_cool_rampup_trgt_lat, 1), AOK);
+    ASSERT_EQ(Db_putfval(30.0f, hvcl_fan_speed_min, 1), AOK);
+    ASSERT_EQ(Db_putfval(100.0f, hvcl_fan_speed_max, 1), AOK);
+    ASSERT_EQ(Db_putfval(20.0f, hvfn_inv_speed_min, 1), AOK);
+    ASSERT_EQ(Db_putfval(100.0f, hvfn_inv_speed_max, 1), AOK);
+    ASSERT_EQ(Db_putval(8, hvfn_inv_react_time, 1), AOK);
+    ASSERT_EQ(Db_putval(30, syst_hvac_algo_interval), AOK);
+    ASSERT_EQ(Db_putval(1, hvac_num_supp_sensors, 1), AOK);
+    const int supply = Sensor_at(50.0f, hvac_supply_air_snsr, 1, 1);
+    Init_temp_pi(&hvac_fan_pi[1]);
+    ASSERT_EQ(Db_putval(HVAC_STATUS_COOLING, hvac_status, 1), AOK);
+    const float expected[] = {300.0f, 369.49f, 412.30f, 450.34f};  // tenths of a percent
+    for (float e : expected) {
+        Hvac_fan_speed(1);
+        EXPECT_NEAR(hvac_fan_speed_cmd, e, 0.05f);
+    }
+    Set_analog(supply, -60.0f);
+    for (int pass = 0; pass < 2; ++pass) {
+        Hvac_fan_speed(1);
+        EXPECT_NEAR(hvac_fan_speed_cmd, 450.34f, 0.05f) << "held, pass " << pass;
+    }
+}
+
 }  // namespace
 
 }  // namespace fan_inverter_test_file

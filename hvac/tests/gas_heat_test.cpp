@@ -53,7 +53,7 @@ protected:
 
 TEST_F(Gas_heat, LowFireThenRegulationWithinTheValveLimits)
 {
-    Gas_unit(67.5f, 2);
+    Gas_unit(68.0f, 2);
     // Regulator: gain 10.0 (100 tenths / 10), integral time 30, dead band 0.1, starting from the
     // low-fire position 20 as its base. First step at supply 118.0: P = 10 x (2.0 - 0.1) = 19,
     // base 20 + 19 / 30.
@@ -64,13 +64,14 @@ TEST_F(Gas_heat, LowFireThenRegulationWithinTheValveLimits)
         int stage, unit_status, valve;
         float position;
     } steps[] = {
-        {100.0f, 67.5f, 1, 11, 9, 0, 0.0f},     // demand at 69 - 1 = 68: no start delay
-        {100.0f, 67.5f, 1, 12, 4, 1, 20.0f},    // fan running: low fire
-        {100.0f, 67.5f, 120, 12, 4, 1, 20.0f},  // two minutes at low fire
-        {100.0f, 67.5f, 1, 7, 9, 1, 20.0f},     // heating, not regulated yet
-        {118.0f, 67.5f, 1, 7, 8, 1, first},     // the first regulation step
-        {130.0f, 67.5f, 1, 7, 8, 1, 25.0f},     // far above the supply target: the minimum
-        {10.0f, 67.5f, 1, 7, 8, 1, 95.0f},      // far below: the maximum
+        {100.0f, 68.0f, 1, 11, 9, 0, 0.0f},     // demand at 69 - 1 = 68: no start delay
+        {100.0f, 68.0f, 1, 12, 4, 1, 20.0f},    // fan running: low fire
+        {100.0f, 68.0f, 120, 12, 4, 1, 20.0f},  // two minutes at low fire
+        {100.0f, 68.0f, 1, 7, 9, 1, 20.0f},     // heating, not regulated yet
+        {118.0f, 68.0f, 1, 7, 8, 1, first},     // the first regulation step
+        {130.0f, 68.0f, 1, 7, 8, 1, 25.0f},     // far above the supply target: the minimum
+        {10.0f, 68.0f, 1, 7, 8, 1, 95.0f},      // far below: the maximum
+        {100.0f, 70.0f, 1, 7, 8, 1, 95.0f},     // at 69 + 1: still heating
         {100.0f, 70.1f, 1, 5, 10, 0, 0.0f},     // above 69 + 1: satisfied, no stop delay
         {100.0f, 70.1f, 1, 4, 4, 0, 0.0f},
     };
@@ -91,14 +92,15 @@ TEST_F(Gas_heat, LowFireThenRegulationWithinTheValveLimits)
 TEST_F(Gas_heat, ZoneModeRegulatesTheHeatingTemperature)
 {
     Gas_unit(66.0f, 0);
+    Setback(2.0f);  // demand at 69 - 2 - 1 = 66
     ASSERT_EQ(Db_putval(1, hvht_ctrl_gas_from, 1), AOK);
     ASSERT_EQ(Db_putfval(50.0f, hvht_gas_pi_kp_zone), AOK);
     ASSERT_EQ(Db_putval(300, hvht_gas_pi_tn_zone), AOK);
     Seconds(3);  // 11, 12, 7 (no low-fire time)
     ASSERT_EQ(Stage(), 7);
-    Zone(68.7f);
+    Zone(66.7f);
     Seconds(1);
-    // Gain 50.0 (500 tenths / 10). Setpoint 69 - 0, measurement 68.7: error 0.3,
+    // Gain 50.0 (500 tenths / 10). Setpoint 69 less the setback offset 2, measurement 66.7: error 0.3,
     // P = 50 x (0.3 - 0.1) = 10, base 20 + P / 300.
     const float p = 10.0f;
     EXPECT_NEAR(Analog(position_), p + 20.0f + p / 300.0f, TENTH);
@@ -111,6 +113,25 @@ TEST_F(Gas_heat, NoTargetKeepsTheStageOff)
     Seconds(5);
     EXPECT_EQ(Stage(), 4);
     EXPECT_EQ(Relay(valve_), 0);
+    // Not even a zone at -5.0, below 0 less the band of 1.0, starts it.
+    Zone(-5.0f);
+    for (int pass = 0; pass < 2; ++pass) {
+        Seconds(1);
+        EXPECT_EQ(Stage(), 4) << "pass " << pass;
+        EXPECT_EQ(Relay(valve_), 0);
+    }
+    // A target taken to 0 while the stage heats switches it off in that pass.
+    ASSERT_EQ(Db_putfval(69.0f, hvht_aux_target, 1, 1), AOK);
+    Zone(60.0f);
+    Seconds(3);
+    ASSERT_EQ(Stage(), 7);
+    ASSERT_EQ(Relay(valve_), 1);
+    ASSERT_EQ(Db_putfval(0.0f, hvht_aux_target, 1, 1), AOK);
+    Seconds(1);
+    EXPECT_EQ(Stage(), 4);
+    EXPECT_EQ(Db_getval(hvac_status, 1), 4);
+    EXPECT_EQ(Relay(valve_), 0);
+    EXPECT_EQ(Db_getfval(hvht_gas_pi_output, 1), 0.0f);
     // An idle stage without a target leaves the unit status as the other stages set it.
     ASSERT_EQ(Db_putval(5, hvac_status, 1), AOK);
     uint8_t st = 4;
@@ -119,15 +140,23 @@ TEST_F(Gas_heat, NoTargetKeepsTheStageOff)
     EXPECT_EQ(Db_getval(hvac_status, 1), 5);
 }
 
-TEST_F(Gas_heat, WithoutSupplySensorTheStageEndsAtHeating)
+// Regulating the supply air needs its sensor and a target: without either the stage ends as
+// soon as it heats.
+TEST_F(Gas_heat, WithoutSupplySensorOrTargetTheStageEndsAtHeating)
 {
-    Gas_unit(66.0f, 0, false);
-    const int expected[] = {11, 12, 7, 5, 4};
-    for (int st : expected) {
-        Seconds(1);
-        EXPECT_EQ(Stage(), st);
+    for (const bool sensor : {false, true}) {
+        SCOPED_TRACE(sensor ? "supply target 0.0" : "no supply sensor");
+        Gas_unit(66.0f, 0, sensor);
+        if (sensor) {
+            ASSERT_EQ(Db_putfval(0.0f, hvht_gas_supply_target, 1), AOK);
+        }
+        const int expected[] = {11, 12, 7, 5, 4};
+        for (int st : expected) {
+            Seconds(1);
+            EXPECT_EQ(Stage(), st);
+        }
+        EXPECT_EQ(Relay(valve_), 0);
     }
-    EXPECT_EQ(Relay(valve_), 0);
 }
 
 TEST_F(Gas_heat, FanStopAtLowFireRestartsTheLowFireTime)

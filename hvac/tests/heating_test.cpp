@@ -35,17 +35,6 @@ protected:
     static int Unit_status() { return Db_getval(hvac_status, 1); }
     void Set_stage(int s, int st) { ASSERT_EQ(Db_putval(st, hvac_heat_status, 1, s), AOK); }
 
-    // All-day heating setback with the offset.
-    void Setback(float offset)
-    {
-        ASSERT_EQ(Db_putval(1, hvht_nsetbk_num_of_scheds, 1), AOK);
-        ASSERT_EQ(Db_putval(10, hvht_nsetbk_sched_type, 1, 1), AOK);
-        ASSERT_EQ(Db_putval(0, hvht_nsetbk_on_time, 1, 1), AOK);
-        ASSERT_EQ(Db_putval(0, hvht_nsetbk_off_time, 1, 1), AOK);
-        ASSERT_EQ(Db_putval(127, hvht_nsetbk_days, 1, 1), AOK);
-        ASSERT_EQ(Db_putfval(offset, hvht_nsetbk_offset, 1), AOK);
-    }
-
     int relay_[5] = {};
 };
 

@@ -27,6 +27,17 @@ protected:
     void Zone(float t) { ASSERT_EQ(Db_putfval(t, anlg_current_value, BPINDEX, zone_), AOK); }
     void Fan(bool running) { ASSERT_EQ(Db_putval(running ? 1 : 0, digi_current_value, BPINDEX, fan_proof_), AOK); }
 
+    // All-day heating setback with the offset.
+    void Setback(float offset)
+    {
+        ASSERT_EQ(Db_putval(1, hvht_nsetbk_num_of_scheds, 1), AOK);
+        ASSERT_EQ(Db_putval(10, hvht_nsetbk_sched_type, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(0, hvht_nsetbk_on_time, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(0, hvht_nsetbk_off_time, 1, 1), AOK);
+        ASSERT_EQ(Db_putval(127, hvht_nsetbk_days, 1, 1), AOK);
+        ASSERT_EQ(Db_putfval(offset, hvht_nsetbk_offset, 1), AOK);
+    }
+
     // An on/off input of a reference, set on or off.
     template <class... I>
     int Input(bool on, uint16_t reference, I... idx)

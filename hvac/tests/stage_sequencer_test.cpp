@@ -228,6 +228,7 @@ TEST_F(Cool_sequencer, StagesStopInReverseOrder)
 
 TEST_F(Cool_sequencer, MinimumRunTimeHoldsAStage)
 {
+    Zone(75.0f);  // at 74 + 1: demand
     ASSERT_EQ(Passes_until(1, 12, 20), 11);
     Pass();
     ASSERT_EQ(Stage(1), 5);
@@ -348,13 +349,34 @@ TEST_F(Heat_sequencer, ARunningStageHeatsUpToTheTargetPlusTheDeadBand)
         const uint16_t status = reclaim ? hvac_heat_status : hvac_aux_heat_status;
         ASSERT_EQ(Db_putval(1, reclaim ? hvht_num_of_htrm_stages : hvht_num_of_aux_heat_stages, 1), AOK);
         ASSERT_EQ(Db_putval(7, status, 1, 1), AOK);
-        Zone(72.9f);  // 72 + 1 - 0.1: still heating
+        Zone(73.0f);  // at 72 + 1: still heating
+        hvac_bypass_cmd = 0.0f;
         Pass(reclaim);
         EXPECT_EQ(Db_getval(status, 1, 1), 7);
         EXPECT_EQ(Unit_status(), 8);
+        EXPECT_EQ(hvac_bypass_cmd, 100.0f) << "heating opens the bypass";
         Zone(73.1f);
         Pass(reclaim);
         EXPECT_EQ(Db_getval(status, 1, 1), 16) << "satisfied, held by its minimum run time";
+    }
+}
+
+// An idle stage starts (waits its start delay) once the zone is at or below the target less the
+// offset and the dead band: 72 - 0 - 1 = 71.0.
+TEST_F(Heat_sequencer, AnIdleStageStartsAtTheTargetLessTheDeadBand)
+{
+    for (const bool reclaim : {true, false}) {
+        SCOPED_TRACE(reclaim ? "heat reclaim" : "auxiliary");
+        Hvac_stop_countdowns();
+        const uint16_t status = reclaim ? hvac_heat_status : hvac_aux_heat_status;
+        ASSERT_EQ(Db_putval(1, reclaim ? hvht_num_of_htrm_stages : hvht_num_of_aux_heat_stages, 1), AOK);
+        ASSERT_EQ(Db_putval(4, status, 1, 1), AOK);
+        Zone(71.1f);
+        Pass(reclaim);
+        EXPECT_EQ(Db_getval(status, 1, 1), 4) << "71.1: no demand";
+        Zone(71.0f);
+        Pass(reclaim);
+        EXPECT_EQ(Db_getval(status, 1, 1), 14) << "71.0: waiting for its start delay";
     }
 }
 

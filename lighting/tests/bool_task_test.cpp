@@ -55,7 +55,9 @@ TEST_F(Bool_task_test, ScheduleJobsStartAfterAMinuteAndEvaluateEveryFourthCall)
     Advance_s(1);  // second 75: the stored state 0 goes out
     ASSERT_EQ(Node_writes(), (std::vector<node_write>{{'L', 0, 0}}));
     EXPECT_EQ(Db_getval(gsp_active, 1, GSP_RESULT), 0);
-    Advance_s(45);  // second 120: evaluated, but round 4 serves nodes 121.. of the set
+    Advance_s(30);  // second 105, the third call: not evaluated yet
+    EXPECT_EQ(Db_getval(gsp_active, 1, GSP_RESULT), 0);
+    Advance_s(15);  // second 120: evaluated, but round 4 serves nodes 121.. of the set
     EXPECT_EQ(Db_getval(gsp_active, 1, GSP_RESULT), 1);
     EXPECT_EQ(Db_getval(gsp_active, 1, GSP_SCHEDULE), 1);
     EXPECT_EQ(Node_writes().size(), 1u);
@@ -283,6 +285,11 @@ TEST_F(Bool_task_test, NodeValuesMirroredIntoBoardPoints)
     EXPECT_FLOAT_EQ(Db_getfval(anlg_raw_value, BPINDEX, si), 72.5f);
     EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, oi), 1);
     EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, oi_inverted), 1) << "value 0, inverted";
+    // Value type 14 inverts as well.
+    ASSERT_EQ(Db_putval(14, digi_value_type, BPINDEX, oi_inverted), AOK);
+    ASSERT_EQ(Db_putval(3, octl_generic_value, 120, 6), AOK);
+    Gn_points_update();
+    EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, oi_inverted), 0) << "value 3, type 14";
     // A value position outside the node's value list is not read.
     ASSERT_EQ(Db_putval(0, octl_generic_si_bdpt_alloc, 3, 1), AOK);
     ASSERT_EQ(Db_putfval(1.0f, anlg_current_value, BPINDEX, si), AOK);

@@ -287,7 +287,7 @@ TEST_F(Lite_task, FailsafeWindow)
     };
     for (const window w : {window{1000, 1000, 0}, window{900, 1100, 1}, window{1100, 900, 0},
                            window{2200, 1005, 1}, window{1000, 1001, 1}, window{1001, 1100, 0},
-                           window{1000, 900, 1}, window{1001, 959, 0}}) {
+                           window{1000, 900, 1}, window{1001, 959, 0}, window{900, 1000, 0}}) {
         ASSERT_EQ(Db_putval(w.on, lite_failsafe_sched_ontime, 1), AOK);
         ASSERT_EQ(Db_putval(w.off, lite_failsafe_sched_offtime, 1), AOK);
         Advance_s(2);
@@ -376,6 +376,15 @@ TEST_F(Lite_task, OverrideSwitchHoldsTheZoneAfterItsRelease)
     Advance_s(3);
     EXPECT_EQ(Status(), LITE_OFF);
     EXPECT_EQ(Relay(1), 0);
+    // 101 is one hour and one minute: 3660 s.
+    ASSERT_EQ(Db_putval(101, lite_override_interval, 1), AOK);
+    Set_input(sw, 1);
+    Advance_s(3);
+    Set_input(sw, 0);
+    Advance_s(3657);
+    EXPECT_EQ(Status(), LITE_OVERRIDE_SWITCH);
+    Advance_s(3);
+    EXPECT_EQ(Status(), LITE_OFF);
     // A hold time of 0 ends the override at the release.
     ASSERT_EQ(Db_putval(0, lite_override_interval, 1), AOK);
     Set_input(sw, 1);
@@ -406,11 +415,12 @@ TEST_F(Lite_task, BurglarInputAfterItsDelayAndTimedOnUntilItsStop)
 
     const int32_t now = Db_getval(syst_current_tot_sec);
     ASSERT_EQ(Db_putval(LITE_TIMED_ON, lite_zone_status, 1), AOK);
-    ASSERT_EQ(Db_putval(now + 30, lite_timed_on_stop, 1), AOK);
+    // The cycles come 3 s apart; the tenth from here reads the clock 29 s on.
+    ASSERT_EQ(Db_putval(now + 29, lite_timed_on_stop, 1), AOK);
     Advance_s(27);
     EXPECT_EQ(Status(), LITE_TIMED_ON);
     EXPECT_EQ(Relay(1), 1);
-    Advance_s(6);
+    Advance_s(3);  // the cycle that reads the stop second itself ends it
     EXPECT_EQ(Status(), LITE_OFF);
     EXPECT_EQ(Db_getval(lite_timed_on_stop, 1), 0);
 }
@@ -564,6 +574,11 @@ TEST_F(Lite_task, DimmerRateLimitForcedOutputsAndFault)
     Set_sensor(feedback, 50.0f);
     Advance_s(3);
     EXPECT_EQ(Alarm_events().back(), (alarm_event{203, 1, 0}));
+    // A maximum output of 100 sets no upper bound: feedback 105 is no fault.
+    ASSERT_EQ(Db_putval(100, lite_dimmer_max_output, 1), AOK);
+    Set_sensor(feedback, 105.0f);
+    Advance_s(66);
+    EXPECT_EQ(Alarm_events().back(), (alarm_event{203, 1, 0}));
 }
 
 // A dimmed zone goes to its minimum while some zone of its photocell type has every relay off,
@@ -686,6 +701,26 @@ TEST_F(Lite_task, SkylightDimmerLimitedInNightSetback)
     EXPECT_EQ(Db_getval(lite_dimmer_in_nsb, 1), 1);
 }
 
+// A level at the upper target is maximal even when the lower target is the same: with both
+// at 300, a level of 300 gives the maximum output 100 and 301 the minimum 20.
+TEST_F(Lite_task, SkylightDimmerIsMaximalAtItsUpperTarget)
+{
+    Begin(TUESDAY_1000);
+    Zones(1, LITE_ZONE_RELAYS, 1, 3);
+    const int cell = Skylight_cell();
+    const int dimmer = Skylight_dimmer_zone(1);
+    ASSERT_EQ(Db_putval(1, lite_dimmer_speed), AOK);
+    ASSERT_EQ(Db_putval(300, lite_dimmer_max_target, 1), AOK);
+    ASSERT_EQ(Db_putval(300, lite_dimmer_min_target, 1), AOK);
+    Set_sensor(cell, 300.0f);
+    Start_lite();
+    Advance_s(40.5);  // ten cycles at 10 a cycle at most
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 100.0f, 0.05f);
+    Set_sensor(cell, 301.0f);
+    Advance_s(30);
+    EXPECT_NEAR(Db_getfval(anlg_current_value, BPINDEX, dimmer), 20.0f, 0.05f);
+}
+
 // Two skylight zones count their evaluations on one counter: with speed 2 the count reaches 2
 // at every second zone's turn, so only that zone recomputes and the first keeps its output.
 TEST_F(Lite_task, SkylightZonesShareOneSpeedCounter)
@@ -781,6 +816,13 @@ TEST_F(Lite_task, SharedPhotocellsCombineTheirHealthyReadings)
     uint16_t level = 1234;
     EXPECT_EQ(Shared_photo_level(&level), 0);
     EXPECT_EQ(level, 0);
+    // With nothing healthy the smallest and the largest write their start values.
+    for (const auto& [mode, written] : {std::pair{0, 999.0f}, std::pair{1, -999.0f}}) {
+        ASSERT_EQ(Db_putval(mode, lite_control_sensor, 1), AOK);
+        EXPECT_EQ(Shared_photo_level(&level), 0) << mode;
+        EXPECT_EQ(level, 0) << mode;
+        EXPECT_FLOAT_EQ(Db_getfval(lite_calc_level, 1), written) << mode;
+    }
 }
 
 }  // namespace

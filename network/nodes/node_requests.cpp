@@ -69,16 +69,13 @@ int Send_plain(uint16_t code, int node, uint8_t subaddr, const void* payload, in
     return 1;
 }
 
+// A float that carries no value: all bits set (FF FF FF FF), plus or minus infinity (00 00 80
+// 7F, 00 00 80 FF), and any other NaN; all of them are the floats that are not finite.
 bool Is_bad_float(const uint8_t* v)
 {
-    static const uint8_t all_set[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-    static const uint8_t pos_inf[4] = {0x00, 0x00, 0x80, 0x7F};
-    static const uint8_t neg_inf[4] = {0x00, 0x00, 0x80, 0xFF};
-    if (!std::memcmp(v, all_set, 4) || !std::memcmp(v, pos_inf, 4) || !std::memcmp(v, neg_inf, 4))
-        return true;
     float f;
     std::memcpy(&f, v, 4);
-    return !std::isfinite(f);  // any other NaN is no value either
+    return !std::isfinite(f);
 }
 
 }  // namespace

@@ -257,6 +257,29 @@ TEST_F(Db_transfer, BlockOutOfOrderFailsTheLoadWithItsCode)
     EXPECT_FALSE(Link_transfer_active());
 }
 
+// The percent of a load stays at 99 until the final block: a second block that names block 1 as
+// the last one (where 2 * 100 / 1 would be 200) reports 99.
+TEST_F(Db_transfer, ThePercentStaysBelowAHundredBeforeTheFinalBlock)
+{
+    Configure_controller();
+    Switch_to(GATEWAY);
+    Send_gateway_message(LINK_CODE_CONNECT, nullptr, sysmnid, dbintid);
+    wire_record second{};
+    Pump([&](const wire_record& w) {
+        if (w.from == CONTROLLER && w.code == LINK_CODE_DB_BLOCK && w.seq == 2) second = w;
+        return second.seq == 0;
+    });
+    ASSERT_EQ(second.seq, 2);
+    second.record[LINK_RECORD_HEADER + 1] = 1;
+    Switch_to(GATEWAY);
+    ASSERT_EQ(gw_load.last_loaded, 1);
+    Link_receive(second.record.data(), second.record.size());
+    EXPECT_EQ(gw_load.last_loaded, 2);
+    EXPECT_EQ(gw_load.percent, 99);
+    ASSERT_FALSE(Percents().empty());
+    EXPECT_EQ(Percents().back(), 99);
+}
+
 // A block that arrives again after it was loaded is acknowledged again with its number and not
 // loaded twice: the load goes on with the next block.
 TEST_F(Db_transfer, ARepeatedBlockIsAcknowledgedAgainAndLoadedOnce)

@@ -451,6 +451,7 @@ TEST_F(Device_library, UnitsConvertByTruncation)
         {-10, 4, 14, 302},  // exact: no binary rounding below 14
         {-7, 4, 19, 307},   // 19.4 and 30.74 truncate
         {3, 2, 43, 43},     // 43.5 truncates
+        {10, 2, 145, 145},  // 14.5 a unit, not 14.4 or 14.6
         {-3, 16, -5, -5},   // toward zero
         {7, 0, 7, 7},
         {7, 1, 7, 7},
@@ -506,6 +507,7 @@ TEST_F(Device_library, BadDescriptionsAreNamedByLineAndCleared)
 const char DEVICE_LST[] = R"(<TALVORN DEVICE LIB REVISION> 12
 <LST_FILE_LAYOUT_TYPE> 1
 <START>
+<MODEL> ZONE01 <NAME> Zone <CATEGORY> 4 <SUBCATEGORY> 1 <VERSION> 0300 <FILENAME> ZONE01.EDF
 <MODEL> CASE01 <NAME> CaseCtrl <CATEGORY> 1 <SUBCATEGORY> 0 <VERSION> 0100 <FILENAME> CASE01.EDF
 <INFO> Case controller,Controlador,,,,,,
 <MODEL> ROOF01 <NAME> rooftop <CATEGORY> 4 <SUBCATEGORY> 2 <VERSION> 0200 <FILENAME> ROOF01.EDF
@@ -532,14 +534,16 @@ TEST_F(Device_library, TheStartUpCheckLoadsWhatNodesUseAndBuildsTheList)
     EXPECT_EQ(devices::errors[3], DEVLOAD_NOT_READ);
     EXPECT_EQ(Db_getval(octl_generic_alarm_list, 5, 1), 3);
     EXPECT_EQ(Db_getval(octl_generic_alarm_list, 5, 2), 0) << "beyond the description's 3 alarms";
-    // The list, sorted by name without case.
-    ASSERT_EQ(Db_getval(octl_generic_devlist_num), 2);
+    // The list, sorted by name without case: "rooftop" before "Zone".
+    ASSERT_EQ(Db_getval(octl_generic_devlist_num), 3);
     EXPECT_EQ(Text(octl_generic_devlist_id, 1), "CASE01_0100");
     EXPECT_EQ(Text(octl_generic_devlist_name, 1), "CaseCtrl-0100");
     EXPECT_EQ(Text(octl_generic_devlist_info, 1), "Case controller");
     EXPECT_EQ(Text(octl_generic_devlist_name, 2), "rooftop-0200");
     EXPECT_EQ(Text(octl_generic_devlist_info, 2), " ");
     EXPECT_EQ(Db_getval(octl_generic_devlist_category, 2, 2), 2);
+    EXPECT_EQ(Text(octl_generic_devlist_name, 3), "Zone-0300");
+    EXPECT_EQ(Text(octl_generic_devlist_id, 3), "ZONE01_0300");
     EXPECT_NE(Db_getval(octl_generic_devlist_date), 0);
     // The slot whose file is missing raises its file alarm.
     const alarm_seen missing{ALARM_FILE_FAIL, 4, 1};
@@ -552,7 +556,7 @@ TEST_F(Device_library, AListKeptFromAnEarlierStartRaisesNoFileAlarm)
     // (a new process: the read result starts at 2 again) keeps the list and reads nothing.
     Write("device.lst", DEVICE_LST);
     Check_device_library();
-    ASSERT_EQ(Db_getval(octl_generic_devlist_num), 2);
+    ASSERT_EQ(Db_getval(octl_generic_devlist_num), 3);
     device_list_error = 2;
     Alarms().clear();
     Check_device_library();

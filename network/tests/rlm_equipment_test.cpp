@@ -138,6 +138,51 @@ TEST_F(Rlm_equipment, CircuitRecords)
     EXPECT_EQ(Ask(RLM_CIRCUITS, {0, 8, 0, UNIT}).data.size(), 1u);
 }
 
+// The state letter of a case controller's circuit record (after its 25-character name): a 52x
+// controller by its regulator status; a Brevane controller by the state word at byte 6 of its
+// record (state 5 by its output bit, bit 0 of byte 1); a JQV controller by the state byte 18
+// of its status record, or 'O' while byte 20 says its output is off.
+TEST_F(Rlm_equipment, CaseControllerStateLetters)
+{
+    Db_putval(3, rfct_num_of_circuits, 1);
+    Db_putval(2, rfct_type, 1, 1);
+    Db_putval(4, rfct_type, 1, 2);
+    Db_putval(5, rfct_type, 1, 3);
+    int qrc = 0, dm = 0, dc = 0;
+    Wire(&qrc, 4, 71, rf52_addr, 1, 1, 1);
+    Wire(&dm, 11, 72, rfdm_addr, 1, 2, 1);
+    Wire(&dc, 13, 73, rfdc_addr, 1, 3, 1);
+    const auto letter = [](int circuit) {
+        const std::string t = Text(Ask(RLM_CIRCUIT, {0, uint8_t(circuit - 1), 0, UNIT}), 14);
+        return t.size() > 25 ? t[25] : '?';
+    };
+    const std::string by_status = "OIIIDTIAAMSSSI   D ";  // regulator statuses 0 to 18
+    for (size_t status = 0; status < by_status.size(); ++status) {
+        Db_putval(int(status), octl_regulator_status, BPINDEX, qrc);
+        EXPECT_EQ(letter(1), by_status[status]) << "regulator status " << status;
+    }
+    const struct { uint8_t state, output; char shown; } brevane[] = {
+        {0, 0, ' '}, {1, 0, 'D'}, {2, 0, 'R'}, {3, 0, 'T'}, {4, 0, 'F'}, {5, 1, 'I'}, {5, 2, 'O'}, {6, 1, ' '},
+    };
+    for (const auto& b : brevane) {
+        std::vector<uint8_t> rec(64, 0);
+        rec[1] = b.output;
+        rec[6] = b.state;
+        ASSERT_EQ(Db_puta(rec.data(), octl_dm_current_value, BPINDEX, dm), AOK);
+        EXPECT_EQ(letter(2), b.shown) << "Brevane state " << int(b.state) << " output " << int(b.output);
+    }
+    const struct { uint8_t state, output_off; char shown; } jqv[] = {
+        {0, 0, ' '}, {1, 0, 'R'}, {2, 0, 'D'}, {4, 0, 'P'}, {8, 0, 'F'}, {3, 0, ' '}, {1, 1, 'O'}, {0, 2, ' '},
+    };
+    for (const auto& j : jqv) {
+        std::vector<uint8_t> status(64, 0);
+        status[18] = j.state;
+        status[20] = j.output_off;
+        ASSERT_EQ(Db_puta(status.data(), octl_dc_status, BPINDEX, dc), AOK);
+        EXPECT_EQ(letter(3), j.shown) << "JQV state " << int(j.state) << " byte 20 " << int(j.output_off);
+    }
+}
+
 // A unit run by a networked controller shows the controller's live temperature: the unit's
 // address parameter names the controller's board point (slot 1 here), whose node address (9)
 // is another number.

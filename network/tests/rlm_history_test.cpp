@@ -88,14 +88,19 @@ TEST_F(Rlm_history, IntervalCodes)
     Make_ldp(1, 1, 4, CREATED);  // four-byte samples
     Db_putval(1, hist_num_of_ldps);
     Make_ldp(2, 1, 1, CREATED);
-    Db_putval(2, hist_num_of_ldps);
+    Make_ldp(3, 1, 3, CREATED);  // signed words
+    Db_putval(3, hist_num_of_ldps);
     const uint32_t end = t0 - 600;
     struct { int ldp, code; uint32_t span; int used; int count; } cases[] = {
         {2, 0, 3600, 5, 7},     // code 0 means 600 seconds
         {2, 12, 3600, 5, 7},    // so does a code above 11
         {1, 1, 86400, 6, 49},   // a long four-byte span is served at 1800 seconds
         {1, 3, 3600, 3, 61},    // 61 four-byte samples fit: no change
+        {1, 3, 5760, 3, 97},    // 97 still fit
+        {1, 3, 5820, 4, 49},    // 98 do not: every 120 seconds
+        {1, 6, 174600, 6, 98},  // 1800 seconds is as far as the code goes
         {2, 2, 3600, 2, 121},   // two-byte samples keep their code
+        {3, 3, 5820, 3, 98},
     };
     for (const auto& c : cases) {
         const reply r = Samples(c.ldp, c.code, end - c.span, end);
@@ -106,6 +111,21 @@ TEST_F(Rlm_history, IntervalCodes)
         EXPECT_EQ(get_u32le(r.data.data() + 14), end);
         EXPECT_EQ(r[19], Db_getval(hist_ldp_data_type, c.ldp));
         EXPECT_EQ(r.data.size(), 20u) << "nothing logged yet, no samples";
+    }
+}
+
+// The served span ends at the present less five seconds, on the request's grid (start t0 - 10,
+// every 30 s): at t0 + 394 that is t0 + 389 down to t0 + 360, plus 20: t0 + 380; a second later
+// t0 + 390, plus 20: t0 + 410.
+TEST_F(Rlm_history, TheSpanEndsFiveSecondsAgoOnTheGrid)
+{
+    Log_samples(1, 3);
+    for (const auto& [now, end] : {std::pair{394u, 380u}, std::pair{395u, 410u}}) {
+        platform::Advance((t0 + now - Secs_since_1970()) * 1000);
+        ASSERT_EQ(Secs_since_1970(), t0 + now);
+        const reply r = Samples(1, 2, t0 - 10, t0 + 10000);
+        ASSERT_GE(r.data.size(), 20u);
+        EXPECT_EQ(get_u32le(r.data.data() + 14), t0 + end) << "at t0 + " << now;
     }
 }
 

@@ -178,6 +178,7 @@ TEST_F(Rlm, LoginFindsSlotAndAccount)
     Db_putval(12345, syst_auth_codes, 5);
     Db_putval(0, syst_acct_codes, RANGE, 1, 7, ALL);
     Db_putval(7, syst_acct_codes, 3, 2);
+    Db_putval(7, syst_acct_codes, 5, 1);  // slot 5 lists account 7 too: the first slot wins
     Db_putval(40, syst_acct_codes, 5, 9);
     struct row {
         const char* request;
@@ -509,13 +510,22 @@ TEST_F(Rlm, ValueTableByTypeAndSelector)
     // Seven bytes are two items; the second reads the seventh byte and zeros after it.
     EXPECT_EQ(Ask(RLM_VALUES, {0xC1, 4, 9, 0, 0, 0, 0xC2}).data, (bytes{0xC1, 0xFF, 0xCE, 0}));
 
-    // A full request of generic-device items overflows and is dropped with its error line.
+    // A full request of generic-device items overflows and is dropped with its error line; a
+    // reply of exactly 520 bytes (86 generic items and a case temperature) still goes out.
     bytes many;
     for (int i = 0; i < 87; ++i) many = Cat(many, {uint8_t(i), 16, 12, 0, 0, 0});
     many.resize(520);
     kernel_test::Log_clear();
     EXPECT_TRUE(Ask(RLM_VALUES, many).data.empty());
     EXPECT_EQ(Log_count("RLM_VALUES error"), 1);
+    many[516] = 0xEE;
+    many[517] = 4;
+    many[518] = 9;
+    kernel_test::Log_clear();
+    const bytes full = Ask(RLM_VALUES, many).data;
+    ASSERT_EQ(full.size(), 520u);
+    EXPECT_EQ(bytes(full.end() - 4, full.end()), (bytes{0xEE, 0xFF, 0xCE, 0}));
+    EXPECT_EQ(Log_count("RLM_VALUES error"), 0);
 }
 
 TEST_F(Rlm, StatusFlagsAndDeviceValues)

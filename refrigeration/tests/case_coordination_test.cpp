@@ -143,6 +143,33 @@ TEST_F(Coordination, SiteHumidityCombinesTheWorkingSensorsByMethod)
     }
 }
 
+// The minimum starts from 800.0 and the maximum from -800.0, so readings beyond them give the
+// start value.
+TEST_F(Coordination, MinimumAndMaximumStartFromEightHundred)
+{
+    const int a = Sensor(glob_inside_humidity, 1, 0x0201);
+    const int b = Sensor(glob_inside_humidity, 2, 0x0202);
+    ASSERT_EQ(Db_putval(2, hvac_num_humi_sensors), AOK);
+    const struct {
+        int method;
+        float a, b, value;
+    } cases[] = {
+        {0, 850.0f, 900.0f, 800.0f},
+        {0, 850.0f, 799.5f, 799.5f},
+        {1, -850.0f, -900.0f, -800.0f},
+        {1, -850.0f, -799.5f, -799.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        ASSERT_EQ(Db_putval(c.method, rfct_humi_calc_method), AOK);
+        ASSERT_EQ(Db_putfval(c.a, anlg_current_value, BPINDEX, a), AOK);
+        ASSERT_EQ(Db_putfval(c.b, anlg_current_value, BPINDEX, b), AOK);
+        float v = 0.0f;
+        ASSERT_EQ(Site_humidity(&v), 1);
+        EXPECT_NEAR(v, c.value, 0.05f);
+    }
+}
+
 TEST_F(Coordination, SiteDewPointUsesItsOwnSensorsAndMethod)
 {
     const int a = Sensor(glob_dewpoint_sensor, 1, 0x0201);
@@ -239,6 +266,58 @@ TEST_F(Case_lights, TimedOverrideEndsAfterItsTimeout)
     EXPECT_EQ(refr_cd.case_lights, 0xFFFF);
     Run_seconds(120);
     EXPECT_TRUE(States().empty());
+}
+
+// The timeout runs from the input change that loaded it: an on input released after 60 s
+// (switch 1: off without an on input) does not restart it, so state 0 follows 120 s after the
+// on input.
+TEST_F(Case_lights, TheTimeoutRunsFromTheInputThatSetIt)
+{
+    ASSERT_EQ(Db_putval(1, refr_case_lights_timed), AOK);
+    ASSERT_EQ(Db_putval(2, refr_case_lights_timeout), AOK);
+    ASSERT_EQ(Db_putval(1, refr_case_lights_ovr_switch), AOK);
+    Set(on_, 1);
+    Run_seconds(1);
+    EXPECT_EQ(States(), std::vector<int>{1});
+    Run_seconds(59);
+    Set(on_, 0);
+    Run_seconds(1);
+    EXPECT_EQ(States(), std::vector<int>{2});
+    Run_seconds(59);
+    EXPECT_TRUE(States().empty());
+    Run_seconds(1);
+    EXPECT_EQ(States(), std::vector<int>{0}) << "120 s after the on input";
+}
+
+// Switch 0 ends the override and its countdown: a timed override (2 minutes) cut short by
+// switch 0 leaves nothing behind, so a new override without inputs (switch 1: off) is not
+// ended by the old countdown. A new override takes its inputs as news, also when they read
+// as before.
+TEST_F(Case_lights, SwitchZeroEndsTheOverrideAndItsCountdown)
+{
+    ASSERT_EQ(Db_putval(1, refr_case_lights_timed), AOK);
+    ASSERT_EQ(Db_putval(2, refr_case_lights_timeout), AOK);
+    ASSERT_EQ(Db_putval(1, refr_case_lights_ovr_switch), AOK);
+    Set(on_, 1);
+    Run_seconds(1);
+    EXPECT_EQ(States(), std::vector<int>{1});
+    Run_seconds(30);
+    ASSERT_EQ(Db_putval(0, refr_case_lights_ovr_switch), AOK);
+    Set(on_, 0);
+    Run_seconds(10);
+    EXPECT_EQ(States(), std::vector<int>{0});
+    ASSERT_EQ(Db_putval(1, refr_case_lights_ovr_switch), AOK);
+    Run_seconds(1);
+    EXPECT_EQ(States(), std::vector<int>{2});
+    Run_seconds(150);
+    EXPECT_TRUE(States().empty()) << "no countdown was left running";
+
+    ASSERT_EQ(Db_putval(0, refr_case_lights_ovr_switch), AOK);
+    Run_seconds(1);
+    EXPECT_EQ(States(), std::vector<int>{0});
+    ASSERT_EQ(Db_putval(1, refr_case_lights_ovr_switch), AOK);
+    Run_seconds(1);
+    EXPECT_EQ(States(), std::vector<int>{2}) << "the same inputs, news to the new override";
 }
 
 // A timeout longer than the 16-bit countdown holds (over 1092 minutes) lasts its full time: a
@@ -377,10 +456,10 @@ TEST_F(Jqv, TheDayMinuteGoesOutEveryTwentyMinutes)
     EXPECT_EQ(sent, (std::vector<int>{480, 500, 520}));
 }
 
-// In the running cycle the shut-down bit goes to a JQV node when the group's entry of its
-// evaporator-close table is in use and one of the table's five entries names the rack's letter
-// and the group's id; an unused entry of the group (0xFFFF) leaves the group running even
-// when another entry names it.
+// In the running cycle the shut-down bit goes to a JQV node when the group closes its
+// evaporators on a shut-down, the group's entry of its evaporator-close table is in use and one
+// of the table's five entries names the rack's letter and the group's id; an unused entry of the
+// group (0xFFFF) leaves the group running even when another entry names it.
 TEST_F(Jqv, ShutDownFollowsTheCloseTableOnlyWhenTheGroupsEntryIsInUse)
 {
     const struct {
@@ -388,11 +467,14 @@ TEST_F(Jqv, ShutDownFollowsTheCloseTableOnlyWhenTheGroupsEntryIsInUse)
         int own_entry;  // entry [2][0], the group's own (group 1)
         int named_at;   // entry [2][3] of the table
         bool shut;
+        bool enabled = true;  // the group closes its evaporators on a shut-down
     } rows[] = {
         {"own entry names the group", ('A' << 8) + 7, 0, true},
         {"another entry names the group", 0, ('A' << 8) + 7, true},
         {"own entry unused", 0xFFFF, ('A' << 8) + 7, false},
         {"no entry names the group", 0, ('B' << 8) + 7, false},
+        {"an entry names another group of the rack", 0, ('A' << 8) + 8, false},
+        {"the group does not close its evaporators", ('A' << 8) + 7, 0, false, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -401,7 +483,7 @@ TEST_F(Jqv, ShutDownFollowsTheCloseTableOnlyWhenTheGroupsEntryIsInUse)
         Node(NODE_TYPE_DC, 1, 30, "SG01CT01");
         ASSERT_EQ(Db_puts("A", refr_racks_id, 1), AOK);
         ASSERT_EQ(Db_putval(7, rfsg_sctn_grps_id, 1), AOK);
-        ASSERT_EQ(Db_putval(1, rfsg_close_evaps_on_shutdown, 1), AOK);
+        ASSERT_EQ(Db_putval(r.enabled ? 1 : 0, rfsg_close_evaps_on_shutdown, 1), AOK);
         ASSERT_EQ(Db_putval(2, rfsg_close_evaps_address, 1), AOK);
         ASSERT_EQ(Db_putval(r.own_entry, rfsg_close_evaps_status, 3, 1), AOK);
         ASSERT_EQ(Db_putval(r.named_at, rfsg_close_evaps_status, 3, 4), AOK);
@@ -460,6 +542,7 @@ TEST_F(Generic_nodes, ShutDownFollowsTheCloseEvaporatorTableOncePerChange)
     Node(NODE_TYPE_GN, 4, 44, "SG01CT01");
     Node(NODE_TYPE_GN, 5, 45, "SG01CT01", 0);  // silent
     Describe(4, 1);
+    Describe(5, 1);
     Close_table(false);
     Plant(1, 6);
     Run_seconds(3);
@@ -480,11 +563,13 @@ TEST_F(Generic_nodes, GlobalSetpointDefrostStartsAndEndsTheGroup)
     device_desc* d = Device_desc_of_slot(2);
     ASSERT_NE(d, nullptr);
     d->defrost_state_param = 17;
-    // Nodes 1-3 on setpoint 4: 1 and 2 usable, 3 without a description; node 5 on setpoint 9.
+    // Nodes 1-4 on setpoint 4: 1 and 2 usable, 3 without a description, 4 with a node status
+    // of 2 (only 1 counts); node 5 on setpoint 9.
     for (int i : {1, 2, 3, 5}) Node(NODE_TYPE_GN, i, i, "GN");
-    for (int i : {1, 2, 3}) ASSERT_EQ(Db_putval(4, octl_gsp_defrost, BPINDEX, i), AOK);
+    Node(NODE_TYPE_GN, 4, 4, "GN", 2);
+    for (int i : {1, 2, 3, 4}) ASSERT_EQ(Db_putval(4, octl_gsp_defrost, BPINDEX, i), AOK);
     ASSERT_EQ(Db_putval(9, octl_gsp_defrost, BPINDEX, 5), AOK);
-    for (int i : {1, 2, 5}) ASSERT_TRUE(Store_direct(octl_generic_file_idx, 2, i));
+    for (int i : {1, 2, 4, 5}) ASSERT_TRUE(Store_direct(octl_generic_file_idx, 2, i));
 
     Describe(1, 2);
     Run_queued_tasks();
@@ -498,6 +583,7 @@ TEST_F(Generic_nodes, GlobalSetpointDefrostStartsAndEndsTheGroup)
     ASSERT_EQ(Writes(2).size(), 1u);
     EXPECT_EQ(Writes(1)[0], (bytes{6, 1, 0, HOLD, 0, 1, 0, 'I', 0, 0, 0, 0, 1})) << "defrost-hold key, 1";
     EXPECT_TRUE(Writes(3).empty()) << "no description";
+    EXPECT_TRUE(Writes(4).empty()) << "node status 2";
     EXPECT_TRUE(Writes(5).empty()) << "another setpoint";
     Gsp_coord_defrost(4);
     Run_queued_tasks();

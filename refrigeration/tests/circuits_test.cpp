@@ -489,14 +489,59 @@ TEST_F(Circuits, ShutdownByScheduleDoorAndCleaningInput)
     Set_point(rfct_clean, 0, 1, 1);
     Run(1);
     EXPECT_EQ(Status(1), CUTOUT) << "released";
+    // A door watched without its shutdown leaves the circuit running when open.
+    Set(rfct_box_door_shutdown, 0, 1, 1, 1);
+    Set_point(rfct_box_door, 1, 1, 1, 1);
+    Run(1);
+    EXPECT_NE(Status(1), SHUTDOWN) << "door open, no door shutdown";
     // A shutdown schedule of every day from 09:35 to 09:40.
     Set(rfct_shut_num_of_scheds, 1, 1, 1);
     Set(rfct_shut_on_time, 935, 1, 1, 1);
     Set(rfct_shut_off_time, 940, 1, 1, 1);
     Set(rfct_shut_days, 0xFF, 1, 1, 1);
-    Run(4);
+    Run(3);
     EXPECT_NE(Status(1), SHUTDOWN) << "09:34:57";
     ASSERT_TRUE(Run_until_status(1, SHUTDOWN, 10)) << "09:35";
+}
+
+// A door that opens during a defrost does not shut the circuit down while it defrosts,
+// manual defrost included, nor during the drip down after it: the drip down runs its 60 s and
+// the shutdown follows at the next step.
+TEST_F(Circuits, AnOpenDoorWaitsForTheDefrostAndItsDripDown)
+{
+    Plain_circuit(1);
+    Wire(rfct_box_door, 1, 1, 1);
+    Set(rfct_box_door_enable, 1, 1, 1);
+    Set(rfct_box_door_shutdown, 1, 1, 1);
+    Set(rfct_manual_defr_interval, 1, 1, 1);
+    Clock(9, 34, 50);
+    Schedule(1, 935, 2);
+    Task_setup();
+    ASSERT_TRUE(Run_until_status(1, DEFROST, 30));
+    Set_point(rfct_box_door, 1, 1, 1, 1);
+    Run(1);
+    EXPECT_EQ(Status(1), DEFROST) << "door open in the defrost";
+    ASSERT_TRUE(Run_until_status(1, DRIP, 120));
+    int drip = 0;
+    while (Status(1) == DRIP && drip < 70) {
+        Run(1);
+        ++drip;
+    }
+    EXPECT_EQ(drip, 60) << "the whole drip down";
+    EXPECT_EQ(Status(1), CUTIN) << "the drip down ends by the thermostat";
+    Run(1);
+    EXPECT_EQ(Status(1), SHUTDOWN);
+
+    // A manual defrost is not shut down by the door either.
+    Set_point(rfct_box_door, 0, 1, 1, 1);
+    Run(1);
+    ASSERT_EQ(Status(1), CUTOUT);
+    Set(rfct_manual_defr_state, 1, 1, 1);
+    Run(1);
+    ASSERT_EQ(Status(1), MANUAL);
+    Set_point(rfct_box_door, 1, 1, 1, 1);
+    Run(1);
+    EXPECT_EQ(Status(1), MANUAL) << "door open in the manual defrost";
 }
 
 TEST_F(Circuits, ManualDefrostRunsItsTimeAndAnEndRequestEndsAScheduledOne)

@@ -90,6 +90,26 @@ TEST_F(Evap, FreezingWeatherSumpAndHighPressure)
     EXPECT_EQ(Point(rfcd_fan_outp, 1, 1), 1);
 }
 
+// Freeze protection starts below its start point and ends above its end point: with both at
+// 32.0 the point itself keeps either state, as the dump valve shows.
+TEST_F(Evap, FreezeProtectionKeepsItsStateAtItsPoints)
+{
+    Set(rfcd_evap_freeze_protect, 1, 1);
+    Set(rfcd_evap_dump_vlv_enabl, 1, 1);
+    Wire(rfcd_evap_dump_vlv, 1);
+    ASSERT_EQ(Db_putfval(32.0f, rfcd_evap_frzprot_ci_sp, 1), AOK);
+    ASSERT_EQ(Db_putfval(32.0f, rfcd_evap_frzprot_co_sp, 1), AOK);
+    const struct {
+        float outside;
+        int dump;
+    } steps[] = {{33.0f, 0}, {32.0f, 0}, {31.9f, 1}, {32.0f, 1}, {32.1f, 0}};
+    for (const auto& s : steps) {
+        Outside(s.outside);
+        Go(1);
+        EXPECT_EQ(Point(rfcd_evap_dump_vlv, 1), s.dump) << s.outside;
+    }
+}
+
 // A pump started by the high-pressure override (point 275, delay 1 s) keeps its demand when
 // the override ends: with the pump's own points 300 and 200 it runs on at 250 until the
 // pressure falls below 200. The same holds for the single-fan and the multi-fan styles.
@@ -160,9 +180,14 @@ TEST_F(Evap, LouverPumpAndFanOnTheirPoints)
         int32_t algo;
     };
     const step steps[] = {
-        {110, 0, 0, 0, COND_SATISFIED}, {116, 1, 0, 0, COND_INCREASING}, {141, 1, 1, 0, COND_INCREASING},
-        {151, 1, 1, 1, COND_INCREASING}, {151, 1, 1, 1, COND_MAINTAINING}, {136, 1, 1, 1, COND_MAINTAINING},
-        {119, 1, 0, 0, COND_DECREASING}, {104, 0, 0, 0, COND_DECREASING}, {104, 0, 0, 0, COND_SATISFIED},
+        // Each demand starts above its cut-in: louver 115, pump 140, fan 150.
+        {110, 0, 0, 0, COND_SATISFIED}, {115, 0, 0, 0, COND_SATISFIED}, {116, 1, 0, 0, COND_INCREASING},
+        {140, 1, 0, 0, COND_MAINTAINING}, {141, 1, 1, 0, COND_INCREASING},
+        {151, 1, 1, 1, COND_INCREASING}, {151, 1, 1, 1, COND_MAINTAINING},
+        // Each demand holds at its cut-out and ends below it: fan 135, pump 120, louver 105.
+        {135, 1, 1, 1, COND_MAINTAINING}, {134, 1, 1, 0, COND_DECREASING}, {120, 1, 1, 0, COND_MAINTAINING},
+        {119, 1, 0, 0, COND_DECREASING}, {105, 1, 0, 0, COND_MAINTAINING}, {104, 0, 0, 0, COND_DECREASING},
+        {104, 0, 0, 0, COND_SATISFIED},
     };
     for (const step& s : steps) {
         Pressure(s.psi);
@@ -178,9 +203,31 @@ TEST_F(Evap, LouverPumpAndFanOnTheirPoints)
     EXPECT_EQ(Status_of(rfcd_evap_louver_status, 1), LOUVER_MANUAL_ON);
 }
 
+// On the drop-leg temperature the louver and the pump take their own temperature points:
+// louver 65 and 60, pump 70 and 65; each holds at its cut-in going up and at its cut-out going
+// down.
+TEST_F(Evap, LouverAndPumpOnTheDropLegPoints)
+{
+    Set(rfcd_cntl_sensor_type, COND_SENSOR_DROPLEG_TEMP, 1);
+    Wire(rfcd_dleg_temp, 1);
+    const struct {
+        float t;
+        int louver, pump;
+    } steps[] = {
+        {65, 0, 0}, {66, 1, 0}, {70, 1, 0}, {71, 1, 1}, {65, 1, 1}, {64, 1, 0}, {60, 1, 0}, {59, 0, 0},
+    };
+    for (const auto& s : steps) {
+        Set_sensor(rfcd_dleg_temp, s.t, 1);
+        Go(1);
+        EXPECT_EQ(Point(rfcd_evap_louver, 1), s.louver) << s.t;
+        EXPECT_EQ(Pump_relay(1), s.pump) << s.t;
+    }
+}
+
 // A two-speed fan (fan 1 low, fan 2 high; points 150/135 and 170/155) with 10-second pauses:
 // going up both relays stay off 10 s before both speeds run; going down both stay off 10 s
-// before the low speed starts. With two motors the low speed is off while the high one runs.
+// before the low speed starts; each speed holds at its cut-out. With two motors the low speed
+// is off while the high one runs.
 TEST_F(Evap, TwoSpeedPauses)
 {
     Set(rfcd_fan_style, 2, 1);
@@ -196,7 +243,7 @@ TEST_F(Evap, TwoSpeedPauses)
     };
     const step steps[] = {
         {155, 1, "10"}, {175, 1, "00"}, {175, 9, "00"}, {175, 1, "11"}, {175, 5, "11"},
-        {160, 1, "11"}, {152, 1, "00"}, {152, 9, "00"}, {152, 1, "10"}, {130, 1, "00"},
+        {155, 1, "11"}, {152, 1, "00"}, {152, 9, "00"}, {152, 1, "10"}, {135, 1, "10"}, {130, 1, "00"},
     };
     for (const step& s : steps) {
         Pressure(s.psi);
@@ -206,6 +253,20 @@ TEST_F(Evap, TwoSpeedPauses)
     EXPECT_EQ(Status(), COND_DECREASING);
     Go(1);
     EXPECT_EQ(Status(), COND_SATISFIED);
+
+    // A fall below the low speed's cut-out drops a pause under way: a demand right after it
+    // starts the low speed at once.
+    Pressure(175);
+    Go(11);
+    ASSERT_EQ(Relays(2), "11");
+    Pressure(152);
+    Go(1);
+    ASSERT_EQ(Relays(2), "00");
+    Pressure(130);
+    Go(1);
+    Pressure(165);
+    Go(1);
+    EXPECT_EQ(Relays(2), "10");
 
     Set(rfcd_evap_fan_motor_cnt, 2, 1);
     Pressure(175);

@@ -289,18 +289,25 @@ TEST_F(Heat_reclaim, ShutdownTestsInTheirOrder)
     EXPECT_EQ(Stage_status(), HR_OFF);
 }
 
-// The low-water-temperature alarm gets the water temperature every pass, but not while the
-// rack's alarms are suspended.
+// The low-water-temperature alarm gets each stage's water temperature every pass, under the
+// stage's own index, but not while the rack's alarms are suspended.
 TEST_F(Heat_reclaim, WaterTemperatureFedToItsAlarmUnlessSuspended)
 {
+    Set(rfhr_num_of_stages, 2, 1);
+    Wire(rfhr_outp, 1, 2);
+    Wire(rfhr_water_temp, 1, 2);
+    Set_sensor(rfhr_water_temp, 130.0f, 1, 2);
     refr_cd.rack32[0] = 100;
     Go(1);
     EXPECT_EQ(Report_count(ALARM_LO_WATER_TEMP, 1, 1), 0);
+    EXPECT_EQ(Report_count(ALARM_LO_WATER_TEMP, 1, 2), 0);
     refr_cd.rack32[0] = TIMER32_STOPPED;
     Water(95.0f);
     Go(2);
     EXPECT_EQ(Report_count(ALARM_LO_WATER_TEMP, 1, 1), 2);
     EXPECT_EQ(Last_report(ALARM_LO_WATER_TEMP, 1, 1), 95.0);
+    EXPECT_EQ(Report_count(ALARM_LO_WATER_TEMP, 1, 2), 2);
+    EXPECT_EQ(Last_report(ALARM_LO_WATER_TEMP, 1, 2), 130.0);
 }
 
 // The flush window from 23:50 for 20 minutes runs across midnight.

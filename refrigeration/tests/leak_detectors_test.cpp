@@ -73,7 +73,10 @@ TEST_F(Leak_detectors, AlarmRelayFollowsTheThresholdsAfterItsDelays)
     Run_seconds(1);
     EXPECT_EQ(Relay(alarm[1]), 1);
     Reading(1, 95.0f);  // between the thresholds: no change
-    Run_seconds(30);
+    Run_seconds(15);
+    EXPECT_EQ(Relay(alarm[1]), 1);
+    Reading(1, 90.0f);  // exactly at the cut-out is not below it
+    Run_seconds(15);
     EXPECT_EQ(Relay(alarm[1]), 1);
     Reading(1, 89.9f);
     Run_seconds(5);
@@ -107,6 +110,17 @@ TEST_F(Leak_detectors, AnOnDelayThatRanOutBetweenTheThresholdsSwitchesAtOnce)
     EXPECT_EQ(Relay(alarm[1]), 0);
     Run_seconds(1);
     EXPECT_EQ(Relay(alarm[1]), 1);
+    // Likewise a rise above the cut-in stops the off-delay: a fall after it waits the whole
+    // 5 s again.
+    Reading(1, 80.0f);
+    Run_seconds(3);
+    Reading(1, 105.0f);
+    Run_seconds(10);
+    Reading(1, 80.0f);
+    Run_seconds(5);
+    EXPECT_EQ(Relay(alarm[1]), 1);
+    Run_seconds(1);
+    EXPECT_EQ(Relay(alarm[1]), 0);
 }
 
 TEST_F(Leak_detectors, ZeroDelaysSwitchInTheSamePass)
@@ -123,8 +137,9 @@ TEST_F(Leak_detectors, ZeroDelaysSwitchInTheSamePass)
 TEST_F(Leak_detectors, ShuntRelaysSwitchTogetherOnTheirOwnThresholds)
 {
     Add_detector(1, 2, 4, 2);  // shunt cut-in 3000, cut-out 2900
+    ASSERT_EQ(Db_putval(5, glob_leak_shunt_pstdelay, 1), AOK);  // the alarm relay's stays 2
     ASSERT_EQ(Db_putval(0, glob_leak_alarm_relay_enable, 1), AOK);
-    ASSERT_EQ(Gl_putval(1, digi_current_value, BPINDEX, alarm[1]), AOK);
+    ASSERT_EQ(Gl_putval(0, digi_current_value, BPINDEX, alarm[1]), AOK);
     Reading(1, 305.0f);
     Run_seconds(4);
     EXPECT_EQ(Relay(shunt[1][1]), 0);
@@ -133,11 +148,15 @@ TEST_F(Leak_detectors, ShuntRelaysSwitchTogetherOnTheirOwnThresholds)
     EXPECT_EQ(Relay(shunt[1][1]), 1);
     EXPECT_EQ(Relay(shunt[1][2]), 1);
     Reading(1, 250.0f);
-    Run_seconds(3);
+    Run_seconds(5);
+    EXPECT_EQ(Relay(shunt[1][1]), 1);
+    EXPECT_EQ(Relay(shunt[1][2]), 1);
+    Run_seconds(1);
     EXPECT_EQ(Relay(shunt[1][1]), 0);
     EXPECT_EQ(Relay(shunt[1][2]), 0);
-    // The alarm relay is not driven while disabled.
-    EXPECT_EQ(Relay(alarm[1]), 1);
+    // Disabling the alarm relay frees its point: nothing is written to the board point it had,
+    // though 3050 lies above its cut-in.
+    EXPECT_EQ(Relay(alarm[1]), 0);
 }
 
 TEST_F(Leak_detectors, DetectorsWithoutAReadingOrBeyondTheCountAreSkipped)

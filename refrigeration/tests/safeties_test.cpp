@@ -125,7 +125,7 @@ TEST_F(Safeties, DischargePressureLatchesBetweenCutOutAndCutIn)
         int unload;  // groups unload
     } steps[] = {
         {300.0f, 0, 0}, {309.9f, 0, 0}, {310.0f, 0, 0},  // unloading above 325 - 15
-        {310.5f, 0, 1}, {324.9f, 0, 1}, {325.1f, 1, 0},
+        {310.5f, 0, 1}, {325.0f, 0, 1}, {325.1f, 1, 0},  // at the cut-out itself: unloading only
         {300.0f, 1, 0}, {275.0f, 1, 0}, {274.9f, 0, 0}, {312.0f, 0, 1},
     };
     for (const auto& s : steps) {
@@ -149,6 +149,15 @@ TEST_F(Safeties, DischargePressureLatchesBetweenCutOutAndCutIn)
     }
     // Released on the pass after the pressure fell below the cut-in, running again since.
     Expect_group(1, 1, OVR_AUTO, CP_ON, "after release");
+
+    // With the safety off the alarm still gets the pressure, but nothing shuts down or unloads.
+    Set(rfcp_dsch_psi_sfty_enabl, 0, 1);
+    Set_sensor(rfcd_dsch_psi, 400.0f, 1);
+    Run(1);
+    EXPECT_EQ(Last_report(ALARM_HI_DSCH_PSI, 1, 0), 400.0f);
+    EXPECT_EQ(Val(rfcp_high_psi_shutdown, 1), 0);
+    EXPECT_EQ(unload_on_high_discharge_flag[0], 0);
+    Expect_group(1, 1, OVR_AUTO, CP_ON, "safety off");
 }
 
 TEST_F(Safeties, SuctionAtTheCutOutShutsTheGroupDown)

@@ -539,7 +539,7 @@ TEST_F(Wcc, TowerDriveResettingOrBypassed)
 }
 
 // A tower fan on a drive: run while the sump is warm, its speed from the tower regulator within
-// the speed limits; a bypassed drive gets no speed.
+// the speed limits, taken back by a set-up.
 TEST_F(Wcc, TowerFanOnADrive)
 {
     Tower_on_a_drive();
@@ -553,6 +553,12 @@ TEST_F(Wcc, TowerFanOnADrive)
     EXPECT_GE(pct, 25.0f);
     EXPECT_LE(pct, 100.0f);
     EXPECT_FLOAT_EQ(Analog(rfcd_inv, 1), pct);
+
+    // A set-up (the task started again) takes the drive back to status 0 and no speed.
+    Wcc_tower_setup(1);
+    EXPECT_EQ(Val(rfcd_inv_status, 1), INV_STATUS_OFF);
+    EXPECT_FLOAT_EQ(Db_getfval(rfcd_inv_pct, 1), 0.0f);
+    EXPECT_FLOAT_EQ(Analog(rfcd_inv, 1), 0.0f);
 
     Set_sensor(rfcd_wcc_tower_sump_temp, 45.0f, 1);
     Go(1);

@@ -347,6 +347,23 @@ struct start_rule {
     const char* rule;
 };
 const start_rule start_rules[] = {
+    // The breakers of a light panel show the circuit map of the panel kind that the panel list
+    // chose (list_arg2, a view of the lists not kept over a start): after a start, with no kind
+    // chosen, the zone code lines read the breaker panels' map, as the override column does.
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 3", "the panel kind chosen on the panel list"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 8", "the panel kind chosen on the panel list"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 13", "the panel kind chosen on the panel list"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 18", "the panel kind chosen on the panel list"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 23", "the panel kind chosen on the panel list"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 28", "the panel kind chosen on the panel list"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 33", "the panel kind chosen on the panel list"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 38", "the panel kind chosen on the panel list"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 43", "the panel kind chosen on the panel list"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 48", "the panel kind chosen on the panel list"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 53", "the panel kind chosen on the panel list"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 58", "the panel kind chosen on the panel list"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 63", "the panel kind chosen on the panel list"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 68", "the panel kind chosen on the panel list"},
     // A controller started without the gateway form on its command line is unit 0; the unit
     // number typed holds for the run it was typed in.
     {"06-0603 \"Unit Mode\" line 1", "a controller starts as unit 0"},
@@ -438,6 +455,20 @@ struct unchanged_line {
     const char* why;
 };
 const unchanged_line unchanged[] = {
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 4", "its list of zone relays (ARF_Dynlist_lite) offers only \"Not configured\": no zone of this site is switched by a light panel"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 9", "its list of zone relays (ARF_Dynlist_lite) offers only \"Not configured\": no zone of this site is switched by a light panel"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 14", "its list of zone relays (ARF_Dynlist_lite) offers only \"Not configured\": no zone of this site is switched by a light panel"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 19", "its list of zone relays (ARF_Dynlist_lite) offers only \"Not configured\": no zone of this site is switched by a light panel"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 24", "its list of zone relays (ARF_Dynlist_lite) offers only \"Not configured\": no zone of this site is switched by a light panel"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 29", "its list of zone relays (ARF_Dynlist_lite) offers only \"Not configured\": no zone of this site is switched by a light panel"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 34", "its list of zone relays (ARF_Dynlist_lite) offers only \"Not configured\": no zone of this site is switched by a light panel"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 39", "its list of zone relays (ARF_Dynlist_lite) offers only \"Not configured\": no zone of this site is switched by a light panel"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 44", "its list of zone relays (ARF_Dynlist_lite) offers only \"Not configured\": no zone of this site is switched by a light panel"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 49", "its list of zone relays (ARF_Dynlist_lite) offers only \"Not configured\": no zone of this site is switched by a light panel"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 54", "its list of zone relays (ARF_Dynlist_lite) offers only \"Not configured\": no zone of this site is switched by a light panel"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 59", "its list of zone relays (ARF_Dynlist_lite) offers only \"Not configured\": no zone of this site is switched by a light panel"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 64", "its list of zone relays (ARF_Dynlist_lite) offers only \"Not configured\": no zone of this site is switched by a light panel"},
+    {"03-0313 \"Lt Pnl OCTL Bd-Pt - Breakers\" line 69", "its list of zone relays (ARF_Dynlist_lite) offers only \"Not configured\": no zone of this site is switched by a light panel"},
     {"01-0202 \"CASE_STAT1_SCRN\" line 13", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
     {"01-0202 \"CASE_STAT1_SCRN\" line 17", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
     {"01-0202 \"CASE_STAT1_SCRN\" line 21", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
