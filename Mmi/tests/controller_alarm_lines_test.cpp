@@ -79,18 +79,18 @@ struct screen_case {
     int type;  // the circuit kind
     uint16_t count, addr;
     uint16_t setting;  // the setting that links the first alarm's entry, by node
-    int row, column;   // the first alarm's action line
-    int cycles_column;         // its cycle count, two cells wide
-    const char* cycles_shown;  // ... showing 5
+    int row, column;          // the first alarm's action line
+    int value_column;         // its value, in the six cells from there
 };
 const screen_case screens[] = {
-    {"Brevane", SCN_CONFIG_BRVN_EVAPS_7, 4, rfdm_num_of_dm_in_circ, rfdm_addr, almd_case_hi_temp, 5, 16, 29, "5 "},
-    {"JQV", SCN_CONFIG_JQV_EVAPS_7, 5, rfdc_num_of_dc_in_circ, rfdc_addr, almu_case_hi_temp, 6, 2, 21, " 5"},
+    {"Brevane", SCN_CONFIG_BRVN_EVAPS_7, 4, rfdm_num_of_dm_in_circ, rfdm_addr, almd_case_hi_temp, 5, 16, 34},
+    {"JQV", SCN_CONFIG_JQV_EVAPS_7, 5, rfdc_num_of_dc_in_circ, rfdc_addr, almu_case_hi_temp, 6, 2, 25},
 };
 
 // Normal chosen on the first alarm's action: each of the circuit's two controllers gets its entry,
-// linked from its own setting; the line shows Normal and the message line stays clear. A cycle
-// count typed on the same alarm's cycles line then goes to both entries and shows there.
+// linked from its own setting; the line shows Normal and the message line stays clear. A value
+// typed on the same alarm's value line (a temperature alarm shows its delay and value, and no
+// cycles) then goes to both entries and shows there.
 TEST_F(ControllerAlarmLines, ActionGoesToEveryControllerOfTheCircuit)
 {
     for (const screen_case& c : screens) {
@@ -106,15 +106,15 @@ TEST_F(ControllerAlarmLines, ActionGoesToEveryControllerOfTheCircuit)
         ASSERT_EQ(Run("key +/-\nkey Down\nkey Down\nkey Enter\nadvance 1\n"), 0);
         EXPECT_EQ(Row(c.row).substr(size_t(c.column), 6), "Normal") << Dump();
         EXPECT_EQ(Message().find_first_not_of(' '), std::string::npos) << Dump();
-        // The delay line between them stands hidden (the controllers' own delay is the alarm's).
-        ASSERT_EQ(Run("key Down\ntext 5\nkey Enter\nadvance 1\n"), 0);
-        EXPECT_EQ(Row(c.row).substr(size_t(c.cycles_column), 2), c.cycles_shown) << Dump();
+        const std::string value_line = "select row " + std::to_string(c.row) + " " + std::to_string(c.value_column);
+        ASSERT_EQ(Run(value_line + "\ntext 40.0\nkey Enter\nadvance 1\n"), 0);
+        EXPECT_NE(Row(c.row).substr(size_t(c.value_column), 6).find("40.0"), std::string::npos) << Dump();
         for (int node : nodes) {
             EXPECT_EQ(Entries_of(node), 1) << "node " << node;
             const int linked = int(Db_getval(c.setting, BPINDEX, node));
             ASSERT_NE(linked, 0xFFFF) << "node " << node;
             EXPECT_EQ(Db_getval(acfg_bpindex, linked + 1), node) << "node " << node;
-            EXPECT_EQ(Db_getval(acfg_cycles, linked + 1), 5) << "node " << node;
+            EXPECT_EQ(Db_getval(acfg_setpoint, linked + 1), 40) << "node " << node;
         }
         Controllers(0, c.count, c.addr, 0);
         Controllers(0, c.count, c.addr, 0, 1, 1);

@@ -15,6 +15,7 @@
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/dispatch.h"
+#include "Mmi/alarm_cfg_screens.h"
 #include "Mmi/history.h"
 #include "Mmi/menus/callbacks.h"
 #include "Mmi/painter.h"
@@ -510,6 +511,23 @@ TEST_F(AlarmConfigurationRows, ColumnsFollowWhatTheAlarmTypeUses)
         {1, 6, "Relay Cycle Log       20   4       above"},
     };
     for (const auto& c : cases) EXPECT_EQ(Open_point(c.kind, c.point), c.row) << "kind " << c.kind;
+}
+
+// The alarm list of a site's single rack (in slot 3): the alarm suspension, a type of fixed
+// setting that the list does not configure, shows its name alone; the phase loss (on/off) its delay and level On; the suction
+// pressure alarms (analog) their delay, value and level; none shows cycles.
+TEST_F(AlarmConfigurationRows, SingleRackListColumnsFollowWhatTheAlarmTypeUses)
+{
+    Db_putval(0, refr_num_of_sctn_grps_per_rack, 1);
+    Db_putval(1, refr_num_of_sctn_grps_per_rack, 3);
+    Select_rack_alarm_list();
+    History_clear();
+    Go_to_screen(SCN_RS_CNFG_ALRM_MENU);
+    Refresh_screen();
+    EXPECT_EQ(Row(5), "Alarms Susp                             ");
+    EXPECT_EQ(Row(6), "Phase Loss  Off       15           On   ");
+    EXPECT_EQ(Row(7), "Lo Suction  Off       15      50.0 below");
+    EXPECT_EQ(Row(8), "Hi Suction  Off       15      50.0 above");
 }
 
 // Configure Leak Alarms: a simple detector's warning and alarm are analog (delay, value and

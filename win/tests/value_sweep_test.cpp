@@ -270,13 +270,16 @@ const line_writes hook_writes[] = {
     {"01-0255 \"BRVN Service Screen\" line 44", "rfdm_defr_term_type"},  // termination sensor keeps the termination type in step
     {"07-0137 \"Network In Use\" line 35", "ethe_ntp_server_update"},  // a new time server is sent on
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 12", "acfg_ almr_"},  // a row stored is its alarm entry, linked from its type's setting
-    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 15", "acfg_ almr_"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 13", "acfg_ almr_"},
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 18", "acfg_ almr_"},
-    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 20", "acfg_ almr_"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 19", "acfg_ almr_"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 21", "acfg_ almr_"},
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 24", "acfg_ almr_"},
-    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 26", "acfg_ almr_"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 25", "acfg_ almr_"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 27", "acfg_ almr_"},
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 58", "acfg_ almr_"},
-    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 60", "acfg_ almr_"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 59", "acfg_ almr_"},
+    {"04-1113 \"RS_CNFG_ALRM_MENU\" line 61", "acfg_ almr_"},
     // The lines of the racks' groups and compressors. The group count of the first and second
     // rack adds or removes groups (their slots, defaults and registered outputs) as the count of
     // the selected rack (line 32) does.
@@ -329,6 +332,12 @@ const known_fault known_faults[] = {
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 18", "still shows \"Off   \" after the entry of its row, holding Off, is made"},
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 24", "still shows \"Off   \" after the entry of its row, holding Off, is made"},
     {"04-1113 \"RS_CNFG_ALRM_MENU\" line 58", "still shows \"Off   \" after the entry of its row, holding Off, is made"},
+    // A JQV circuit's case temperature value is the selected controller's set point as well as
+    // its alarm entry's; this site's circuit has no JQV controller, so the entry is refused
+    // ("Operation Failed") and the line shows the list's default again while the set point holds
+    // the value typed.
+    {"01-1096 \"Config JQV Evaps #7\" line 9", "still shows \" 50.0\" after rfdc_case_high_setpoint[42]"},
+    {"01-1096 \"Config JQV Evaps #7\" line 15", "still shows \" 50.0\" after rfdc_case_low_setpoint[42]"},
 };
 
 // Lines whose value a start sets again by its own rule, each with that rule. Every other line
@@ -488,11 +497,13 @@ const unchanged_line unchanged[] = {
     {"01-0971 \"On/Off Input Override\" line 32", "the override of the case-lights input its reference holds; the case-lights switch is \"Disabled\" in this site, so there is none: refused with \"Invalid: not accepted\" (with an input the entry shows its override code, 0 automatic, 1 manual on, 2 manual off, and the state column its mode)"},
     {"01-0971 \"On/Off Input Override\" line 34", "the override of the case-lights input its reference holds; the case-lights switch is \"Disabled\" in this site, so there is none: refused with \"Invalid: not accepted\" (with an input the entry shows its override code, 0 automatic, 1 manual on, 2 manual off, and the state column its mode)"},
     {"01-1096 \"Config JQV Evaps #7\" line 6", "the entry goes to each JQV controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
-    {"01-1096 \"Config JQV Evaps #7\" line 8", "the entry goes to each JQV controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
     {"01-1096 \"Config JQV Evaps #7\" line 12", "the entry goes to each JQV controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
-    {"01-1096 \"Config JQV Evaps #7\" line 14", "the entry goes to each JQV controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
     {"01-1096 \"Config JQV Evaps #7\" line 18", "the entry goes to each JQV controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
     {"01-1096 \"Config JQV Evaps #7\" line 24", "the entry goes to each JQV controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1096 \"Config JQV Evaps #7\" line 13", "the entry goes to each JQV controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1096 \"Config JQV Evaps #7\" line 19", "the entry goes to each JQV controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1096 \"Config JQV Evaps #7\" line 25", "the entry goes to each JQV controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1096 \"Config JQV Evaps #7\" line 7", "the entry goes to each JQV controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
     {"01-1100 \"CASE_STAT525_SCRN\" line 13", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
     {"01-1100 \"CASE_STAT525_SCRN\" line 17", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
     {"01-1100 \"CASE_STAT525_SCRN\" line 21", "a case controller's copy (wk52_, kept in the working area apart from the image this sweep compares): the line shows the value typed"},
@@ -539,13 +550,9 @@ const unchanged_line unchanged[] = {
     {"07-0164 \"Alarm Cfg Bitzer\" line 13", "the settings of the module whose Alarms line on Bitzer Modules makes the one-row list; this site has no Bitzer module, and opened directly the list is empty: a line past the list writes nothing"},
     {"07-0164 \"Alarm Cfg Bitzer\" line 15", "the settings of the module whose Alarms line on Bitzer Modules makes the one-row list; this site has no Bitzer module, and opened directly the list is empty: a line past the list writes nothing"},
     {"01-1086 \"Config BRVN Evaps #7\" line 5", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
-    {"01-1086 \"Config BRVN Evaps #7\" line 7", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
     {"01-1086 \"Config BRVN Evaps #7\" line 10", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
-    {"01-1086 \"Config BRVN Evaps #7\" line 12", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
     {"01-1086 \"Config BRVN Evaps #7\" line 15", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
-    {"01-1086 \"Config BRVN Evaps #7\" line 17", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
     {"01-1086 \"Config BRVN Evaps #7\" line 20", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
-    {"01-1086 \"Config BRVN Evaps #7\" line 22", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
     {"01-1086 \"Config BRVN Evaps #7\" line 25", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
     {"01-1086 \"Config BRVN Evaps #7\" line 30", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
     {"01-1086 \"Config BRVN Evaps #7\" line 35", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
@@ -555,6 +562,23 @@ const unchanged_line unchanged[] = {
     {"01-1086 \"Config BRVN Evaps #7\" line 55", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
     {"01-1086 \"Config BRVN Evaps #7\" line 60", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
     {"01-1086 \"Config BRVN Evaps #7\" line 65", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 11", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 13", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 16", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 18", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 21", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 23", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 26", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 31", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 36", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 41", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 46", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 51", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 56", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 6", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 61", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 66", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
+    {"01-1086 \"Config BRVN Evaps #7\" line 8", "the entry goes to each Brevane controller of the selected circuit; this site's circuit has none, refused with \"Operation Failed\""},
 };
 
 const line_dialog* Listed(const line_dialog* table, size_t n, const std::string& line)
