@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
+
 #include "Database/pdef.h"
 #include "alarms/alarm_config.h"
 #include "alarms/point_alarm.h"
 #include "alarms/tests/alarm_task_fixture.h"
+#include "network/param_changes.h"
 
 // The names of this file are its own also where it is compiled in a batch with others.
 namespace alarm_task_test_file {
@@ -232,6 +236,31 @@ TEST_F(AlarmTask, InformationRingWrapsAtItsLastElementAndKeepsItsCount)
     Almi_log(7);
     EXPECT_EQ(Db_getval(almi_stat, 1), 7);
     EXPECT_EQ(Db_getval(almi_cursor), 2);
+}
+
+// Every linked unit keeps the same information ring: each write of an entry (its code, its time,
+// the cursor and the count) goes to the partner units.
+TEST_F(AlarmTask, InformationRingEntriesReachThePartnerUnits)
+{
+    ASSERT_EQ(Db_putval(2, syst_num_of_connected_units), AOK);
+    Db_putval(3, almi_cursor);
+    Db_putval(2, almi_count);
+    Discard_param_changes();
+    Almi_log(4);
+    int n = 0;
+    const uint8_t* block = Pending_param_changes(&n);
+    std::set<uint16_t> sent;
+    for (int at = 0; at < n;) {
+        const int len = Change_record_length(block + at, n - at);
+        ASSERT_GT(len, 0) << "record at " << at;
+        uint16_t pnum;
+        std::memcpy(&pnum, block + at, 2);
+        sent.insert(pnum);
+        at += len;
+    }
+    Discard_param_changes();
+    Db_putval(0, syst_num_of_connected_units);
+    EXPECT_EQ(sent, (std::set<uint16_t>{almi_count, almi_cursor, almi_stat, almi_secs}));
 }
 
 // The test alarm: raised by the interval or the weekday schedule, entered in the ring for this
