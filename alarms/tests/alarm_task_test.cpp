@@ -245,6 +245,8 @@ TEST_F(AlarmTask, InformationRingEntriesReachThePartnerUnits)
     ASSERT_EQ(Db_putval(2, syst_num_of_connected_units), AOK);
     Db_putval(3, almi_cursor);
     Db_putval(2, almi_count);
+    Db_putval(0, almi_stat, 3);  // a write that changes nothing is not sent
+    Db_putval(0, almi_secs, 3);
     Discard_param_changes();
     Almi_log(4);
     int n = 0;
