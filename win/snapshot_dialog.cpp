@@ -309,12 +309,15 @@ void Ask_description()
         offered.empty() ? offered : "\"" + offered + "\"");
 }
 
+// The answers the overwrite question takes, asked again until one of them comes.
+constexpr const char* OVERWRITE_ANSWERS = "win38: answer OK (overwrite it) or CANCEL (choose again)\n";
+
 std::string Trimmed_word(const std::string& line)
 {
     std::string word;
     for (char c : line)
-        if (c != ' ' && c != '\t' && c != '\r') word += char(c >= 'a' && c <= 'z' ? c - 32 : c);
-    return word;
+        if (c != ' ' && c != '\t' && c != '\r') word += c;
+    return Upper(word);
 }
 
 }  // namespace
@@ -354,8 +357,8 @@ Console_save_state Console_save_answer(const std::string& typed)
         }
         if (Save_load_overwrites()) {
             console.step = Console_save_step::overwrite;
-            PcPrintf("win38: %s\n%s\nwin38: answer OK (overwrite it) or CANCEL (choose again)\n",
-                     Save_load_overwrite_caption().c_str(), Save_load_overwrite_text().c_str());
+            PcPrintf("win38: %s\n%s\n%s", Save_load_overwrite_caption().c_str(), Save_load_overwrite_text().c_str(),
+                     OVERWRITE_ANSWERS);
             return Console_save_state::asking;
         }
         break;
@@ -366,7 +369,7 @@ Console_save_state Console_save_answer(const std::string& typed)
             return Console_save_state::asking;
         }
         if (word != "OK") {
-            PcPrintf("win38: answer OK (overwrite it) or CANCEL (choose again)\n");
+            PcPrintf("%s", OVERWRITE_ANSWERS);
             return Console_save_state::asking;
         }
         break;
