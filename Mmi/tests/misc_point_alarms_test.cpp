@@ -1,9 +1,10 @@
 // Misc Point Alarms walked by keys: each kind's line opens the point value list of that kind
-// (every point, twelve a page), each point with the alarms it has configured; the cursor on a point makes it the
-// point of the miscellaneous alarm list and Enter opens exactly that point's alarms. The site's
-// sensor inputs stand at scattered board points and are listed by their boards, so board point, list
-// entry, alarm entry and screen row all differ; a relay output shares the chosen sensor's
-// board point index. The Rack Status Menu names the rack chosen on it by its id.
+// (every point, twelve a page), each point with the alarms it has configured; the cursor on a
+// point makes it the point of the miscellaneous alarm list and Enter opens exactly that point's
+// alarms. The site's sensor inputs stand at scattered board points and are listed by their
+// boards, so board point, list entry, alarm entry and screen row all differ; a relay output
+// shares the chosen sensor's board point index. The Rack Status Menu names the rack chosen on it
+// by its id.
 #include "Mmi/tests/ui_task_fixture.h"
 
 #include <string>
@@ -32,6 +33,7 @@ constexpr int SENSOR_COUNT = int(sizeof SENSORS / sizeof SENSORS[0]);
 constexpr int CHOSEN_ENTRY = 14;  // page 2, its second row (row 5 of the screen)
 constexpr int CHOSEN_POINT = 8;
 constexpr int CHOSEN_ALARM = 3;  // entries 1 and 2 already hold two suction alarms
+static_assert(SENSORS[CHOSEN_ENTRY - 1] == CHOSEN_POINT);
 
 // The point number of list entry e: input 1 of board e + 10 (the list follows the boards).
 constexpr int Address(int e) { return 300 + e + 10; }
