@@ -35,7 +35,7 @@ unwired_relays relay_pass;
 // The number of fans of the unit: 0 none, 6 or 8.
 int Fans()
 {
-    const int setting = Get<hvac_num_cond_fans>();
+    const int setting = Get(hvac_num_cond_fans);
     if (setting == 0) return 0;
     return setting == SIX_FANS_SETTING ? 6 : HVAC_COND_FANS;
 }
@@ -52,7 +52,7 @@ void Liquid_temps(int circuit, uint64_t unwired, float t[2])
         if (Row_unwired(unwired, sensor))
             last_get_err = BPALLO;
         else
-            Analog_allocated<hvcl_liq_temp>(&t[k]);
+            Analog_allocated(hvcl_liq_temp, &t[k]);
     }
     hvac_dims.index[DIM_CLS] = saved;
 }
@@ -78,15 +78,15 @@ void Hvac_condenser_fans()
     const uint64_t liquid_unwired = Unwired_row(hvcl_liq_temp, DIM_CLS);
     Liquid_temps(0, liquid_unwired, liquid[0]);
     Liquid_temps(1, liquid_unwired, liquid[1]);
-    const float db = Getf<hvcd_stage_deadband>();
-    const long min_run = long(Get<hvcd_min_run_time>()) * 60;
+    const float db = Getf(hvcd_stage_deadband);
+    const long min_run = long(Get(hvcd_min_run_time)) * 60;
     float stage_sp[HVAC_COND_FANS / 2];
     if (Getf_row(hvcd_stage_sp, DIM_CNDT, half, stage_sp)) {
         hvac_dims.index[DIM_CNDT] = half;  // where the loop below leaves it
     } else {
         for (int m = 1; m <= half; ++m) {
             hvac_dims.index[DIM_CNDT] = m;
-            stage_sp[m - 1] = Getf<hvcd_stage_sp>();
+            stage_sp[m - 1] = Getf(hvcd_stage_sp);
         }
     }
     // Each fan's status is written at the end of its own turn only: the row read before the
@@ -97,16 +97,16 @@ void Hvac_condenser_fans()
     relay_pass.Read(hvac_cond_out, DIM_SCCF);
     for (int f = 1; f <= fans; ++f) {
         hvac_dims.index[DIM_SCCF] = f;
-        const auto stored = uint8_t(have_statuses ? fan_status[f - 1] : Get<hvcd_fan_status>());
+        const auto stored = uint8_t(have_statuses ? fan_status[f - 1] : Get(hvcd_fan_status));
         uint8_t st = stored;
-        const bool unwired = relay_pass.Known(f) || Unwired_point<hvac_cond_out>();
+        const bool unwired = relay_pass.Known(f) || Unwired_point(hvac_cond_out);
         if (unwired) {
             last_get_err = BPALLO;
             relay_pass.Note(f);
         }
-        if (uint8_t ov = 0; !unwired && Override_of<hvac_cond_out>(&ov)) {
+        if (uint8_t ov = 0; !unwired && Override_of(hvac_cond_out, &ov)) {
             if (ov != 0)
-                st = On_allocated<hvac_cond_out>() ? COND_FAN_OVERRIDE_ON : COND_FAN_OVERRIDE_OFF;
+                st = On_allocated(hvac_cond_out) ? COND_FAN_OVERRIDE_ON : COND_FAN_OVERRIDE_OFF;
             else if (st == COND_FAN_OVERRIDE_ON)
                 st = COND_FAN_ON;
             else if (st == COND_FAN_OVERRIDE_OFF)
@@ -121,22 +121,22 @@ void Hvac_condenser_fans()
             if (t[0] >= sp + db || t[1] >= sp + db) {
                 switched = true;
                 st = COND_FAN_ON;
-                Put<hvcd_status>(COND_FAN_SWITCHED_ON);
+                Put(hvcd_status, COND_FAN_SWITCHED_ON);
             }
             break;
         case COND_FAN_SWITCHING_OFF:
-            if (!Other_fan_running(fans, f)) Put<hvcd_status>(COND_ALL_OFF);
+            if (!Other_fan_running(fans, f)) Put(hvcd_status, COND_ALL_OFF);
             st = COND_FAN_OFF;
             break;
         case COND_FAN_ON:
         case COND_FAN_MIN_RUN: {
-            if (!switched) Put<hvcd_status>(COND_RUNNING);
+            if (!switched) Put(hvcd_status, COND_RUNNING);
             const bool run_over = Hvac_cd_expired(run, uint16_t(min_run > 65534 ? 65534 : min_run));
             if (t[0] <= sp - db && t[1] <= sp - db) {
                 if (run_over) {
                     switched = true;
                     st = COND_FAN_SWITCHING_OFF;
-                    Put<hvcd_status>(COND_FAN_SWITCHED_OFF);
+                    Put(hvcd_status, COND_FAN_SWITCHED_OFF);
                 } else {
                     st = COND_FAN_MIN_RUN;
                 }
@@ -161,8 +161,8 @@ void Hvac_condenser_outputs()
             last_get_err = BPALLO;
             continue;
         }
-        const int st = Get<hvcd_fan_status>();
+        const int st = Get(hvcd_fan_status);
         if (st == COND_FAN_OVERRIDE_ON || st == COND_FAN_OVERRIDE_OFF) continue;
-        Put_relay<hvac_cond_out>(st == COND_FAN_ON || st == COND_FAN_MIN_RUN ? 1 : 0);
+        Put_relay(hvac_cond_out, st == COND_FAN_ON || st == COND_FAN_MIN_RUN ? 1 : 0);
     }
 }

@@ -81,8 +81,8 @@ bool Sequenced() { return Control_method() == TYPE_SEQUENCED; }
 // before the control sequence, into hvac_calc_cool_cntl and hvac_calc_cool_temp.
 bool Cooling_control_temp(float* t)
 {
-    if (Get<hvac_calc_cool_cntl>() == 0) return false;
-    *t = Getf<hvac_calc_cool_temp>();
+    if (Get(hvac_calc_cool_cntl) == 0) return false;
+    *t = Getf(hvac_calc_cool_temp);
     return true;
 }
 
@@ -91,8 +91,8 @@ bool Main_stage(int s) { return pass.precond == 0 || s <= pass.stages - pass.pre
 bool Two_speed_stage_one(int s) { return s == 1 && hvac_fan_type == HVAC_FAN_TWO_SPEED; }
 
 // The stage's proof input: configured and its value.
-bool Proof_configured() { return Configured<hvcl_cool_stages_inp>(); }
-bool Proof_on() { return On_configured<hvcl_cool_stages_inp>(); }
+bool Proof_configured() { return Configured(hvcl_cool_stages_inp); }
+bool Proof_on() { return On_configured(hvcl_cool_stages_inp); }
 
 void Stop_stop_delays()
 {
@@ -113,7 +113,7 @@ bool Start_demand() { return pass.t >= pass.target + hvac_cool_offset + hvac_zon
 bool Keep_cooling() { return pass.t >= pass.target + hvac_cool_offset - hvac_zone_db; }
 
 
-void Set_unit_status(int status) { Put<hvac_status>(status); }
+void Set_unit_status(int status) { Put(hvac_status, status); }
 
 // 5, cooling (also the rest of 7 without proof).
 void Cooling(uint8_t* st, int s)
@@ -125,7 +125,7 @@ void Cooling(uint8_t* st, int s)
         return;
     }
     if (Main_stage(s)) Set_unit_status(HVAC_STATUS_COOLING);
-    if (Two_speed_stage_one(s)) hvac_fan_speed_sel = uint8_t(Get<hvcl_fan_speed>());
+    if (Two_speed_stage_one(s)) hvac_fan_speed_sel = uint8_t(Get(hvcl_fan_speed));
     if (!Main_stage(s)) {
         Hvac_precond_coils(st, s);
         return;
@@ -144,7 +144,7 @@ void Cooling(uint8_t* st, int s)
 void Off(uint8_t* st, int s)
 {
     Stop_stop_delays();
-    Put<hvac_dehum_status>(0);
+    Put(hvac_dehum_status, 0);
     if (!Main_stage(s)) {
         Hvac_precond_coils(st, s);
         return;
@@ -164,7 +164,7 @@ void Off(uint8_t* st, int s)
     if (*st == COOL_START_REQUESTED || pass.dh == 0) {
         Hvac_cd_stop(dehum_start);
     } else if (Hvac_cd_expired(dehum_start, Minutes_setting(hvdh_predelay_interval))) {
-        Put<hvac_dehum_status>(1);
+        Put(hvac_dehum_status, 1);
         *st = COOL_START_REQUESTED;
         Hvac_cd_stop(dehum_start);
     }
@@ -185,7 +185,7 @@ void Dehumidifying(uint8_t* st, int s)
     }
     Set_unit_status(HVAC_STATUS_COOLING);
     if (pass.dh != 0) {
-        Put<hvac_dehum_status>(1);
+        Put(hvac_dehum_status, 1);
         *st = COOL_DEHUMIDIFYING;
         Stop_stop_delays();
         return;
@@ -193,7 +193,7 @@ void Dehumidifying(uint8_t* st, int s)
     if (!Hvac_cd_expired(Countdown(hvac_cd.dehum_stop), Minutes_setting(hvdh_postdelay_interval))) return;
     *st = COOL_SWITCHING_OFF;
     Set_unit_status(HVAC_STATUS_COOL_STOPPING);
-    if (s == 1) Put<hvac_dehum_status>(0);
+    if (s == 1) Put(hvac_dehum_status, 0);
     Stop_stop_delays();
     // Still warm: the stage restarts for cooling.
     if (Have_t_and_target() && Start_demand()) {
@@ -219,7 +219,7 @@ void Stage_rule(uint8_t* st, int s)
     case COOL_FAN_FAILED:
     case COOL_AMBIENT_LOCKOUT:
     case COOL_FREEZE:
-        Put<hvac_dehum_status>(0);
+        Put(hvac_dehum_status, 0);
         break;
     case COOL_COOLING:
         Cooling(st, s);
@@ -229,7 +229,7 @@ void Stage_rule(uint8_t* st, int s)
             *st = pass.dh != 0 ? COOL_DEHUMIDIFYING : COOL_COOLING;
         else
             *st = COOL_ON_NO_PROOF;
-        if (Two_speed_stage_one(s)) hvac_fan_speed_sel = uint8_t(Get<hvcl_fan_speed>());
+        if (Two_speed_stage_one(s)) hvac_fan_speed_sel = uint8_t(Get(hvcl_fan_speed));
         break;
     case COOL_ON_NO_PROOF:
         if (pass.dh != 0) {
@@ -269,7 +269,7 @@ bool Suction_limit()
     float value = 0;
     float limit = 0;
     if (!Analog_input_value(uint8_t(index), &value)) return false;
-    if (Get_float<hvcl_max_suction_setpoint>(&limit) != AOK) return false;
+    if (Get_float(&limit, hvcl_max_suction_setpoint) != AOK) return false;
     return value > limit;
 }
 
@@ -320,14 +320,14 @@ uint8_t Protections(uint8_t st)
     else if (st == COOL_FAN_FAILED)
         st = COOL_OFF;
 
-    const bool unwired = relay_pass.Known(Stage()) || Unwired_point<hvcl_cool_stages_outp>();
+    const bool unwired = relay_pass.Known(Stage()) || Unwired_point(hvcl_cool_stages_outp);
     if (unwired) {
         last_get_err = BPALLO;
         relay_pass.Note(Stage());
     }
-    if (uint8_t ov = 0; !unwired && Override_of<hvcl_cool_stages_outp>(&ov)) {
+    if (uint8_t ov = 0; !unwired && Override_of(hvcl_cool_stages_outp, &ov)) {
         if (ov != 0)
-            st = On_allocated<hvcl_cool_stages_outp>() ? COOL_OVERRIDE_ON : COOL_OVERRIDE_OFF;
+            st = On_allocated(hvcl_cool_stages_outp) ? COOL_OVERRIDE_ON : COOL_OVERRIDE_OFF;
         else if (st == COOL_OVERRIDE_OFF || st == COOL_OVERRIDE_ON)
             st = COOL_OFF;
     }
@@ -341,7 +341,7 @@ bool Coil_temp(float* coil)
         last_get_err = AOK;
         return false;
     }
-    return Sensor<hvcl_coil_temp>(coil);
+    return Sensor(hvcl_coil_temp, coil);
 }
 
 }  // namespace
@@ -352,7 +352,7 @@ int Hvac_cool_stages()
     static unit_pass_value<int> stages;
     return stages.Get([] {
         if (Sequenced()) return SEQUENCED_COOL_STAGES;
-        return std::clamp(int(Get<hvcl_num_of_cool_stages>()), 0, HVAC_COOL_STAGES);
+        return std::clamp(int(Get(hvcl_num_of_cool_stages)), 0, HVAC_COOL_STAGES);
     });
 }
 
@@ -369,13 +369,13 @@ void Hvac_cool_control()
     } else {
         pass.have_freeze_type = Db_getb(&pass.freeze_type, hvcl_frzprot_cntl_type, DIMLIST, &hvac_dims) == AOK;
     }
-    pass.amb_lockout = Get<hvcl_amb_lockout_enable>() != 0;
-    pass.suction_index = Get<hvcl_max_suction_index>();
+    pass.amb_lockout = Get(hvcl_amb_lockout_enable) != 0;
+    pass.suction_index = Get(hvcl_max_suction_index);
     pass.stages = Hvac_cool_stages();
-    pass.precond = std::clamp(int(Get<hvcl_num_precond_coils>()), 0, pass.stages);
+    pass.precond = std::clamp(int(Get(hvcl_num_precond_coils)), 0, pass.stages);
     bool dh_per_stage = false;
     if (!sequenced) {
-        if (Get<hvdh_type>() == STAND_ALONE_DEHUMIDIFIER) {
+        if (Get(hvdh_type) == STAND_ALONE_DEHUMIDIFIER) {
             hvac_dims.index[DIM_CLS] = 1;
             pass.dh = Hvac_dehum_demand();
         } else {
@@ -396,14 +396,14 @@ void Hvac_cool_control()
     for (int s = 1; s <= pass.stages; ++s) {
         hvac_dims.index[DIM_CLS] = s;
         if (dh_per_stage) pass.dh = Hvac_dehum_demand();
-        const auto stored = uint8_t(have_statuses ? statuses[s - 1] : Get<hvac_cool_status>());
+        const auto stored = uint8_t(have_statuses ? statuses[s - 1] : Get(hvac_cool_status));
         uint8_t st = stored;
         if (have_targets) {
             pass.target = targets[s - 1];
             pass.have_target = true;
             last_get_err = AOK;  // as the read leaves it
         } else {
-            pass.have_target = Get_float<hvcl_target>(&pass.target) == AOK;
+            pass.have_target = Get_float(&pass.target, hvcl_target) == AOK;
         }
         st = Protections(st);
         if (sequenced)
@@ -423,7 +423,7 @@ int Hvac_freeze_protect(int status)
     if (type == FREEZE_BY_COIL_SENSOR) {
         float coil = 0;
         if (!Coil_temp(&coil)) return 0;
-        const float sp = Getf<hvcl_frzprot_sp>();
+        const float sp = Getf(hvcl_frzprot_sp);
         uint16_t* release = Countdown(hvac_cd.freeze_release);
         if (coil < sp - FREEZE_BAND) {
             Hvac_cd_stop(start);
@@ -442,7 +442,7 @@ int Hvac_freeze_protect(int status)
     }
     if (type == FREEZE_BY_STAT) {
         uint8_t stat = 0;
-        if (!Digital_configured<hvcl_frzprot_stat>(&stat) || stat == 0) return 0;
+        if (!Digital_configured(hvcl_frzprot_stat, &stat) || stat == 0) return 0;
         Hvac_cd_stop(start);
         return 1;
     }
@@ -456,7 +456,7 @@ namespace {
 int Amb_lockout_sp(float* sp)
 {
     if (!pass.amb_sp_read || Db_read_trace_on()) {
-        pass.amb_sp_status = Get_float<hvcl_amb_lockout_sp>(&pass.amb_sp);
+        pass.amb_sp_status = Get_float(&pass.amb_sp, hvcl_amb_lockout_sp);
         pass.amb_sp_error = last_get_err;
         pass.amb_sp_read = true;
     }
@@ -476,7 +476,7 @@ int Hvac_cool_amb_lockout()
         Hvac_cd_stop(Countdown(hvac_cd.cool_start));
         return 1;
     }
-    return Get<hvac_cool_status>() == COOL_AMBIENT_LOCKOUT && sp + hvac_outside_db > outside ? 1 : 0;
+    return Get(hvac_cool_status) == COOL_AMBIENT_LOCKOUT && sp + hvac_outside_db > outside ? 1 : 0;
 }
 
 void Hvac_precond_coils(uint8_t* status, int stage)
@@ -485,19 +485,19 @@ void Hvac_precond_coils(uint8_t* status, int stage)
     bool damper_open = false;
     if (Damper_enabled() != 0) {
         uint8_t v = 0;
-        if (Configured<hvdm_outside_damper_proof>())
-            damper_open = Digital_configured<hvdm_outside_damper_proof>(&v) && v == 1;
+        if (Configured(hvdm_outside_damper_proof))
+            damper_open = Digital_configured(hvdm_outside_damper_proof, &v) && v == 1;
         else
-            damper_open = Digital_allocated<hvdm_outside_damper>(&v) && v == 1;
+            damper_open = Digital_allocated(hvdm_outside_damper, &v) && v == 1;
     }
     const int freeze_type = pass.have_freeze_type ? pass.freeze_type : 0;
     float coil = 0;
     const bool have_coil = Coil_temp(&coil);
     bool freeze_ok = true;
     if (freeze_type == FREEZE_BY_COIL_SENSOR)
-        freeze_ok = !Configured<hvcl_coil_temp>() || (have_coil && float(Tenths<hvcl_precond_lat_lolimit>()) < coil * 10.0f);
+        freeze_ok = !Configured(hvcl_coil_temp) || (have_coil && float(Tenths(hvcl_precond_lat_lolimit)) < coil * 10.0f);
     else if (freeze_type == FREEZE_BY_STAT)
-        freeze_ok = !Configured<hvcl_frzprot_stat>() || !On_configured<hvcl_frzprot_stat>();
+        freeze_ok = !Configured(hvcl_frzprot_stat) || !On_configured(hvcl_frzprot_stat);
 
     const bool first = stage == pass.stages - pass.precond + 1;
     float enable = 0;
@@ -515,13 +515,13 @@ void Hvac_precond_coils(uint8_t* status, int stage)
         const int saved = Stage();
         for (int c = 1; c <= pass.stages - pass.precond; ++c) {
             hvac_dims.index[DIM_CLS] = c;
-            if (On_allocated<hvcl_cool_stages_outp>()) main_on = true;
+            if (On_allocated(hvcl_cool_stages_outp)) main_on = true;
         }
         hvac_dims.index[DIM_CLS] = saved;
         bool dew_ok = true;
         float rh = 0;
         // The dew point test needs the stage's coil temperature; without one it passes.
-        if (Get<hvcl_precond_use_dewpt>() != 0 && Sensor<hvdh_outside_humidity>(&rh) && have_coil &&
+        if (Get(hvcl_precond_use_dewpt) != 0 && Sensor(hvdh_outside_humidity, &rh) && have_coil &&
             Dew_point_f(outside, rh) > coil)
             dew_ok = false;
         const bool go = main_on && dew_ok && damper_open;
@@ -570,7 +570,7 @@ void Hvac_cool_outputs()
             last_get_err = BPALLO;
             continue;
         }
-        switch (Get<hvac_cool_status>()) {
+        switch (Get(hvac_cool_status)) {
         case COOL_OVERRIDE_OFF:
         case COOL_OVERRIDE_ON:
             break;
@@ -580,10 +580,10 @@ void Hvac_cool_outputs()
         case COOL_DEHUMIDIFYING:
         case COOL_SEQ_STOP_DELAY:
         case COOL_SEQ_MIN_RUN:
-            Put_relay<hvcl_cool_stages_outp>(1);
+            Put_relay(hvcl_cool_stages_outp, 1);
             break;
         default:
-            Put_relay<hvcl_cool_stages_outp>(0);
+            Put_relay(hvcl_cool_stages_outp, 0);
             break;
         }
     }

@@ -28,12 +28,12 @@ constexpr float NO_COIL_TEMP = 99999.0f;
 void Hvac_damper()
 {
     if (Damper_enabled() == 0) return;
-    const auto stored = uint8_t(Get<hvac_damper_status>());
+    const auto stored = uint8_t(Get(hvac_damper_status));
     uint8_t st = stored;
     float outside = 0;
-    if (Get<hvdm_amb_lockout_enable>() != 0) {
+    if (Get(hvdm_amb_lockout_enable) != 0) {
         float sp = 0;
-        if (Outside_temp(&outside) && Get_float<hvdm_amb_lockout_sp>(&sp) == AOK) {
+        if (Outside_temp(&outside) && Get_float(&sp, hvdm_amb_lockout_sp) == AOK) {
             if (sp - hvac_outside_db > outside)
                 st = DAMPER_AMBIENT_LOCKOUT;
             else if (st == DAMPER_AMBIENT_LOCKOUT)
@@ -42,9 +42,9 @@ void Hvac_damper()
     } else if (st == DAMPER_AMBIENT_LOCKOUT) {
         st = DAMPER_CLOSED;  // the lockout was switched off while it held the damper
     }
-    if (uint8_t ov = 0; Override_of<hvdm_outside_damper>(&ov)) {
+    if (uint8_t ov = 0; Override_of(hvdm_outside_damper, &ov)) {
         if (ov != 0)
-            st = On_allocated<hvdm_outside_damper>() ? DAMPER_OVERRIDE_OPEN : DAMPER_OVERRIDE_CLOSED;
+            st = On_allocated(hvdm_outside_damper) ? DAMPER_OVERRIDE_OPEN : DAMPER_OVERRIDE_CLOSED;
         else if (st == DAMPER_OVERRIDE_CLOSED || st == DAMPER_OVERRIDE_OPEN)
             st = DAMPER_CLOSED;
     }
@@ -60,12 +60,12 @@ void Hvac_damper()
 void Hvac_damper_outputs()
 {
     if (Control_method() == TYPE_SEQUENCED) {
-        Put_analog<hvac_bypass_damper>(hvac_bypass_cmd);
+        Put_analog(hvac_bypass_damper, hvac_bypass_cmd);
         return;
     }
     if (Damper_enabled() == 0) return;
-    const int st = Get<hvac_damper_status>();
-    if (st > DAMPER_OVERRIDE_OPEN) Put_relay<hvdm_outside_damper>(st == DAMPER_OPEN ? 1 : 0);
+    const int st = Get(hvac_damper_status);
+    if (st > DAMPER_OVERRIDE_OPEN) Put_relay(hvdm_outside_damper, st == DAMPER_OPEN ? 1 : 0);
 }
 
 void Hvac_smart_coil()
@@ -74,13 +74,13 @@ void Hvac_smart_coil()
     // Without a running stage's coil temperature there is nothing to compare: the position
     // stays.
     if (!Hvac_min_coil_temp(&coil)) return;
-    const float limit = Getf<hvac_calc_dewpoint_entering>() - Getf<hvac_smart_coil_constant>();
+    const float limit = Getf(hvac_calc_dewpoint_entering) - Getf(hvac_smart_coil_constant);
     float position = 0;
-    Analog_allocated<hvac_bypass_damper>(&position);
+    Analog_allocated(hvac_bypass_damper, &position);
     if (coil > limit)
-        hvac_bypass_cmd = position + Getf<hvac_smart_coil_adj>();
+        hvac_bypass_cmd = position + Getf(hvac_smart_coil_adj);
     else if (coil < limit)
-        hvac_bypass_cmd = position - Getf<hvac_smart_coil_adj>();
+        hvac_bypass_cmd = position - Getf(hvac_smart_coil_adj);
     hvac_bypass_cmd = std::clamp(hvac_bypass_cmd, 0.0f, 100.0f);
 }
 
@@ -88,13 +88,13 @@ int Hvac_min_coil_temp(float* out)
 {
     const int stages = Control_method() == TYPE_SEQUENCED
                            ? SEQUENCED_COOL_STAGES
-                           : std::min(int(Get<hvcl_num_of_cool_stages>()), HVAC_COOL_STAGES) - int(Get<hvcl_num_precond_coils>());
+                           : std::min(int(Get(hvcl_num_of_cool_stages)), HVAC_COOL_STAGES) - int(Get(hvcl_num_precond_coils));
     const int saved = hvac_dims.index[DIM_CLS];
     float lowest = NO_COIL_TEMP;
     for (int s = 1; s <= stages; ++s) {
         hvac_dims.index[DIM_CLS] = s;
         float coil = 0;
-        if (On_allocated<hvcl_cool_stages_outp>() && Analog_allocated<hvcl_coil_temp>(&coil) && coil < lowest)
+        if (On_allocated(hvcl_cool_stages_outp) && Analog_allocated(hvcl_coil_temp, &coil) && coil < lowest)
             lowest = coil;
     }
     hvac_dims.index[DIM_CLS] = saved;

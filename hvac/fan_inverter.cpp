@@ -45,10 +45,10 @@ bool Network_drive() { return hvac_fan_type == HVAC_FAN_NETWORK_DRIVE; }
 inverter_inputs Inputs()
 {
     const uint8_t unit = hvac_unit;
-    if (!Network_drive()) return {On_configured<hvfn_inv_fault>(), On_configured<hvfn_inv_proof>(), hvac_inv_run[unit] != 0};
+    if (!Network_drive()) return {On_configured(hvfn_inv_fault), On_configured(hvfn_inv_proof), hvac_inv_run[unit] != 0};
     const int32_t status = Drive_value(octl_vfx_drv_status_in);
     inverter_inputs in{(status & DRIVE_FAULT) != 0, (status & DRIVE_RUNNING) != 0, Drive_value(octl_vfx_run) != 0};
-    if (hvac_inv_state[unit] == INV_NORMAL && Configured<hvfn_inv_bypass>() && !Hvac_drive_online(unit)) in.fault = true;
+    if (hvac_inv_state[unit] == INV_NORMAL && Configured(hvfn_inv_bypass) && !Hvac_drive_online(unit)) in.fault = true;
     return in;
 }
 
@@ -57,7 +57,7 @@ void Reset_output(int value)
     if (Network_drive())
         Put_drive(octl_vfx_reset, value);
     else
-        Put_relay<hvfn_inv_reset>(value);
+        Put_relay(hvfn_inv_reset, value);
 }
 
 void Run_output()
@@ -65,31 +65,31 @@ void Run_output()
     if (Network_drive())
         Put_drive(octl_vfx_run, 1);
     else
-        Put_relay<hvfn_inv_run>(1);
+        Put_relay(hvfn_inv_run, 1);
     hvac_inv_run[hvac_unit] = 1;
 }
 
 // The fan status after a reset or a cleared bypass: off for an idle auto fan, else asked to run.
 uint8_t Status_after_recovery(bool fan_auto)
 {
-    return Get<hvac_status>() < HVAC_STATUS_COOLING && fan_auto ? FAN_OFF : FAN_DEMAND;
+    return Get(hvac_status) < HVAC_STATUS_COOLING && fan_auto ? FAN_OFF : FAN_DEMAND;
 }
 
 void Reset_or_bypass(bool without_proof)
 {
     const uint8_t unit = hvac_unit;
-    const int resets = Get<hvfn_inv_num_resets>();
-    if (resets < Get<hvfn_inv_max_resets>()) {
+    const int resets = Get(hvfn_inv_num_resets);
+    if (resets < Get(hvfn_inv_max_resets)) {
         Reset_output(1);
-        Put<hvfn_inv_num_resets>(resets + 1);
-        Put<hvac_fan_status>(FAN_INVERTER_RESET);
+        Put(hvfn_inv_num_resets, resets + 1);
+        Put(hvac_fan_status, FAN_INVERTER_RESET);
         Hvac_fan_reset_alarm();
         hvac_inv_state[unit] = INV_RESETTING;
         return;
     }
     Put_relay_override(hvfn_inv_bypass, 1, 1);
-    Put<hvfn_inv_bypass_stat>(1);
-    Put<hvac_fan_status>(without_proof ? FAN_BYPASS_NO_PROOF : FAN_BYPASS);
+    Put(hvfn_inv_bypass_stat, 1);
+    Put(hvac_fan_status, without_proof ? FAN_BYPASS_NO_PROOF : FAN_BYPASS);
     Hvac_cd_stop(&hvac_cd.inv_resets_clear[unit - 1]);
     hvac_inv_state[unit] = INV_BYPASS;
 }
@@ -103,7 +103,7 @@ void Pi_speed(int s, bool have_t, float t)
     uint16_t target_pnum = 0;
     if (s == HVAC_STATUS_NORMAL) {
         pi->off = 1;
-        hvac_fan_speed_cmd = float(Tenths<hvfn_inv_speed_min>());
+        hvac_fan_speed_cmd = float(Tenths(hvfn_inv_speed_min));
     } else if (s >= HVAC_STATUS_COOLING && s <= HVAC_STATUS_COOL_STOPPING) {
         pi->reverse = 0;
         max_pnum = hvcl_fan_speed_max;
@@ -144,7 +144,7 @@ void Pi_speed(int s, bool have_t, float t)
     pi->reference = 100.0f;
     pi->measurement = to_c(measurement_f);
     pi->setpoint = to_c(setpoint_f);
-    pi->base_gain = float(Get<hvfn_inv_react_time>());
+    pi->base_gain = float(Get(hvfn_inv_react_time));
     pi->base_integral_time = 240.0f;
     pi->stage_differential = 10.0f;
     pi->max_stages = 1;
@@ -160,7 +160,7 @@ void Pi_speed(int s, bool have_t, float t)
 void Stepped_speed(int s, bool have_t, float t)
 {
     float out = 0;
-    if (Analog_allocated<hvfn_inv_speed>(&out)) hvac_fan_speed_cmd = out * 10.0f;
+    if (Analog_allocated(hvfn_inv_speed, &out)) hvac_fan_speed_cmd = out * 10.0f;
     const int v = int(t * 10.0f);
     const auto step = [&](uint16_t target, uint16_t no_t_speed) {
         if (have_t) {
@@ -175,7 +175,7 @@ void Stepped_speed(int s, bool have_t, float t)
                                         std::max(float(Tenths(min_pnum)), float(Tenths(max_pnum))));
     };
     if (s == HVAC_STATUS_NORMAL) {
-        hvac_fan_speed_cmd = float(Tenths<hvfn_inv_speed_min>());
+        hvac_fan_speed_cmd = float(Tenths(hvfn_inv_speed_min));
     } else if (s >= HVAC_STATUS_COOLING && s <= HVAC_STATUS_COOL_STOPPING) {
         step(hvfn_cool_rampup_trgt_lat, hvcl_fan_speed_max);
         clamp(hvcl_fan_speed_min, hvcl_fan_speed_max);
@@ -204,12 +204,12 @@ int Hvac_inverter_faults(int fan_auto)
         } else if (in.run && !in.proof) {
             hvac_inv_state[unit] = INV_WAIT_PROOF;
         } else if (Hvac_cd_expired(&hvac_cd.inv_resets_clear[u], RESET_COUNT_CLEAR_SECONDS)) {
-            Put<hvfn_inv_num_resets>(0);
+            Put(hvfn_inv_num_resets, 0);
         }
         break;
     case INV_WAIT_PROOF:
         if (!in.proof && in.run) {
-            if (Hvac_cd_expired(&hvac_cd.inv_proof[u], uint16_t(Get<hvfn_inv_proof_delay>()))) {
+            if (Hvac_cd_expired(&hvac_cd.inv_proof[u], uint16_t(Get(hvfn_inv_proof_delay)))) {
                 Hvac_cd_stop(&hvac_cd.inv_proof[u]);
                 Reset_or_bypass(true);
             }
@@ -219,25 +219,25 @@ int Hvac_inverter_faults(int fan_auto)
         }
         break;
     case INV_RESETTING:
-        if (Hvac_cd_expired(&hvac_cd.inv_reset[u], uint16_t(Get<hvfn_inv_reset_delay>()))) {
+        if (Hvac_cd_expired(&hvac_cd.inv_reset[u], uint16_t(Get(hvfn_inv_reset_delay)))) {
             Hvac_cd_stop(&hvac_cd.inv_reset[u]);
             Hvac_cd_stop(&hvac_cd.inv_resets_clear[u]);
             Reset_output(0);
             Run_output();
-            Put<hvac_fan_status>(Status_after_recovery(fan_auto != 0));
+            Put(hvac_fan_status, Status_after_recovery(fan_auto != 0));
             hvac_inv_state[unit] = INV_NORMAL;
         }
         break;
     case INV_BYPASS:
-        if (Get<hvfn_inv_bypass_stat>() == BYPASS_CLEAR_REQUEST) {
+        if (Get(hvfn_inv_bypass_stat) == BYPASS_CLEAR_REQUEST) {
             // The bypass relay returns to the control: off, and the hold the bypass put on it
             // released.
             Put_relay_override(hvfn_inv_bypass, 0, 0);
-            Put<hvfn_inv_bypass_stat>(0);
-            Put<hvfn_inv_num_resets>(0);
+            Put(hvfn_inv_bypass_stat, 0);
+            Put(hvfn_inv_num_resets, 0);
             Report_alarm(ALARM_FAN_INV_FAILURE, unit, 0, 0, 0);
             Report_alarm(ALARM_FAN_HI_RESETS, unit, 0, 0, 0);
-            Put<hvac_fan_status>(Status_after_recovery(fan_auto != 0));
+            Put(hvac_fan_status, Status_after_recovery(fan_auto != 0));
             hvac_inv_state[unit] = INV_NORMAL;
             return 0;
         }
@@ -252,33 +252,33 @@ int Hvac_inverter_faults(int fan_auto)
 
 void Hvac_fan_speed(int)
 {
-    const int s = Get<hvac_status>();
+    const int s = Get(hvac_status);
     float t = 0;
     const bool have_t = Hvac_supply_air(&t) != 0;
-    if (Get<hvfn_inv_use_pid>() != 0)
+    if (Get(hvfn_inv_use_pid) != 0)
         Pi_speed(s, have_t, t);
     else
         Stepped_speed(s, have_t, t);
-    const float lo = float(Tenths<hvfn_inv_speed_min>());
-    const float hi = float(Tenths<hvfn_inv_speed_max>());
+    const float lo = float(Tenths(hvfn_inv_speed_min));
+    const float hi = float(Tenths(hvfn_inv_speed_max));
     hvac_fan_speed_cmd = std::clamp(hvac_fan_speed_cmd, lo, std::max(lo, hi));
 }
 
 void Hvac_fan_speed_step(int v, int low, int high)
 {
     if (v < low)
-        hvac_fan_speed_cmd += 10.0f * float(Get<hvfn_speed_control_increment>());
+        hvac_fan_speed_cmd += 10.0f * float(Get(hvfn_speed_control_increment));
     else if (v > high)
-        hvac_fan_speed_cmd -= 10.0f * float(Get<hvfn_speed_control_decrement>());
+        hvac_fan_speed_cmd -= 10.0f * float(Get(hvfn_speed_control_decrement));
 }
 
 void Hvac_fan_reset_alarm()
 {
-    const int32_t k = Get<almh_fan_hi_resets>();
+    const int32_t k = Get(almh_fan_hi_resets);
     if (k == NO_ALARM_ENTRY) return;
-    const uint8_t n = Count_ring_event(int(k), uint8_t(Get<almh_cyc_fan_count>()), almh_cyc_fan_index,
+    const uint8_t n = Count_ring_event(int(k), uint8_t(Get(almh_cyc_fan_count)), almh_cyc_fan_index,
                                        almh_cyc_fan_secs, hvac_unit, 0);
-    Put<almh_cyc_fan_count>(n);
+    Put(almh_cyc_fan_count, n);
     Report_alarm(ALARM_FAN_HI_RESETS, hvac_unit, 0, 0, n);
 }
 

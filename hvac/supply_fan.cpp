@@ -63,22 +63,22 @@ uint8_t Overrides(uint8_t st)
 {
     if (hvac_fan_type == HVAC_FAN_TWO_SPEED) {
         uint8_t ov = 0;
-        if (!Override_of<hvfn_lo_speed>(&ov)) return st;
+        if (!Override_of(hvfn_lo_speed, &ov)) return st;
         if (ov != 0) {
-            if (!On_allocated<hvfn_lo_speed>() || hvac_fan_hi_on) {
+            if (!On_allocated(hvfn_lo_speed) || hvac_fan_hi_on) {
                 hvac_fan_lo_on = 0;
                 return FAN_OVERRIDE_OFF;
             }
             hvac_fan_lo_on = 1;
             return FAN_OVERRIDE_ON;
         }
-        if (!Override_of<hvfn_hi_speed>(&ov)) return st;
+        if (!Override_of(hvfn_hi_speed, &ov)) return st;
         if (ov == 0) {
             hvac_fan_lo_on = 0;
             hvac_fan_hi_on = 0;
             return st <= FAN_OVERRIDE_ON ? FAN_RUNNING : st;
         }
-        if (!On_allocated<hvfn_hi_speed>() || hvac_fan_lo_on) {
+        if (!On_allocated(hvfn_hi_speed) || hvac_fan_lo_on) {
             hvac_fan_hi_on = 0;
             return hvac_fan_lo_on == 0 ? FAN_OVERRIDE_OFF : st;
         }
@@ -86,8 +86,8 @@ uint8_t Overrides(uint8_t st)
         return FAN_OVERRIDE_ON;
     }
     uint8_t ov = 0;
-    if (!Override_of<hvfn_outp>(&ov)) return st;
-    if (ov != 0) return On_allocated<hvfn_outp>() ? FAN_OVERRIDE_ON : FAN_OVERRIDE_OFF;
+    if (!Override_of(hvfn_outp, &ov)) return st;
+    if (ov != 0) return On_allocated(hvfn_outp) ? FAN_OVERRIDE_ON : FAN_OVERRIDE_OFF;
     return st <= FAN_OVERRIDE_ON ? FAN_RUNNING : st;
 }
 
@@ -104,7 +104,7 @@ uint8_t Running_check(uint8_t st)
         Hvac_cd_stop(failure);
         return running;
     }
-    const long delay = std::clamp(long(Get<hvfn_lockout_delay>()) * 60, 0L, 65534L);
+    const long delay = std::clamp(long(Get(hvfn_lockout_delay)) * 60, 0L, 65534L);
     return Hvac_cd_expired(failure, uint16_t(delay)) ? FAN_PROOF_FAILURE : st;
 }
 
@@ -118,35 +118,35 @@ void Inverter_off(bool run_relay_too)
 {
     const uint8_t unit = hvac_unit;
     if (hvac_fan_type == HVAC_FAN_INVERTER) {
-        Put_analog<hvfn_inv_speed>(0.0f);
-        if (run_relay_too) Put_relay<hvfn_inv_run>(0);
+        Put_analog(hvfn_inv_speed, 0.0f);
+        if (run_relay_too) Put_relay(hvfn_inv_run, 0);
         hvac_inv_run[unit] = 0;
     } else if (hvac_fan_type == HVAC_FAN_NETWORK_DRIVE) {
         Put_drive(octl_vfx_run, 0);
     }
-    Putf<hvfn_inv_percentage>(0.0f);
+    Putf(hvfn_inv_percentage, 0.0f);
 }
 
 void Run_inverter()
 {
     const uint8_t unit = hvac_unit;
-    if (!On_allocated<hvfn_outp>()) Hvac_cd_expired(&hvac_cd.inv_proof[unit - 1], uint16_t(Get<hvfn_inv_proof_delay>()));
-    Put_relay<hvfn_outp>(1);
-    const bool bypass = Get<hvfn_inv_bypass_stat>() != 0;
+    if (!On_allocated(hvfn_outp)) Hvac_cd_expired(&hvac_cd.inv_proof[unit - 1], uint16_t(Get(hvfn_inv_proof_delay)));
+    Put_relay(hvfn_outp, 1);
+    const bool bypass = Get(hvfn_inv_bypass_stat) != 0;
     if (hvac_fan_type == HVAC_FAN_INVERTER) {
         if (!bypass) {
-            Put_relay<hvfn_inv_run>(1);
+            Put_relay(hvfn_inv_run, 1);
             hvac_inv_run[unit] = 1;
         }
         float max = 0;
-        if (Get_float<hvfn_inv_speed_max>(&max) == AOK) {
+        if (Get_float(&max, hvfn_inv_speed_max) == AOK) {
             const float v = std::min(hvac_fan_speed_cmd / 10.0f, max);
-            Putf<hvfn_inv_percentage>(v);
-            Put_analog<hvfn_inv_speed>(v);
+            Putf(hvfn_inv_percentage, v);
+            Put_analog(hvfn_inv_speed, v);
         }
     } else {
         if (!bypass) Put_drive(octl_vfx_run, 1);
-        Putf<hvfn_inv_percentage>(hvac_fan_speed_cmd / 10.0f);
+        Putf(hvfn_inv_percentage, hvac_fan_speed_cmd / 10.0f);
     }
 }
 
@@ -173,23 +173,23 @@ void Hvac_fan_proof()
 void Hvac_fan_control()
 {
     const int u = hvac_unit - 1;
-    auto st = uint8_t(Get<hvac_fan_status>());
-    const bool fan_auto = hvac_store_open ? Get<hvfn_cntl_during_store_hrs>() == 1 : Get<hvfn_cntl_during_off_hrs>() == 1;
+    auto st = uint8_t(Get(hvac_fan_status));
+    const bool fan_auto = hvac_store_open ? Get(hvfn_cntl_during_store_hrs) == 1 : Get(hvfn_cntl_during_off_hrs) == 1;
     if (!fan_auto && st < FAN_BYPASS && st != FAN_PROOF_FAILURE) st = FAN_RUNNING;
 
     st = Overrides(st);
     if (Is_inverter(hvac_fan_type)) {
-        Put<hvac_fan_status>(st);
+        Put(hvac_fan_status, st);
         if (Hvac_inverter_faults(fan_auto) == 1) Hvac_fan_speed(fan_auto);
-        if (st != FAN_OVERRIDE_OFF && st != FAN_OVERRIDE_ON) st = uint8_t(Get<hvac_fan_status>());
+        if (st != FAN_OVERRIDE_OFF && st != FAN_OVERRIDE_ON) st = uint8_t(Get(hvac_fan_status));
     }
 
     const bool sequenced = Control_method() == TYPE_SEQUENCED;
     if (sequenced) {
         // A type-3 unit's fan stands still for the motor delay before it runs at a new speed.
         if (st != FAN_OVERRIDE_OFF && st != FAN_OVERRIDE_ON && hvac_last_speed != hvac_fan_speed_sel) {
-            Put<hvac_fan_status>(FAN_OFF);
-            if (!Hvac_cd_expired(&hvac_cd.fan_post[u], uint16_t(Get<hvfn_motor_delay>()))) return;
+            Put(hvac_fan_status, FAN_OFF);
+            if (!Hvac_cd_expired(&hvac_cd.fan_post[u], uint16_t(Get(hvfn_motor_delay)))) return;
             hvac_last_speed = hvac_fan_speed_sel;
             st = FAN_RUNNING;
         }
@@ -201,10 +201,10 @@ void Hvac_fan_control()
     case FAN_POST_DELAY_OVER:
     case FAN_IDLE_PROOF_ON:
         st = Configured(Proof_input()) && On_configured(Proof_input()) ? FAN_IDLE_PROOF_ON : FAN_OFF;
-        if (Get<hvac_status>() > HVAC_STATUS_NORMAL) st = FAN_DEMAND;
+        if (Get(hvac_status) > HVAC_STATUS_NORMAL) st = FAN_DEMAND;
         break;
     case FAN_PROOF_FAILURE:
-        if (Get<hvfn_lockout_enable>() != 0) {
+        if (Get(hvfn_lockout_enable) != 0) {
             st = FAN_LOCKED_OUT;
             Hvac_cd_stop(&hvac_cd.fan_failure[u]);
             break;
@@ -217,8 +217,8 @@ void Hvac_fan_control()
         st = Running_check(st);
         if (fan_auto && !sequenced) {
             uint16_t* post = &hvac_cd.fan_post[u];
-            if (Get<hvac_status>() == HVAC_STATUS_NORMAL && !Heat_stage_one_on()) {
-                const long delay = std::clamp(long(Get<hvfn_post_delay_interval>()) * 60, 0L, 65534L);
+            if (Get(hvac_status) == HVAC_STATUS_NORMAL && !Heat_stage_one_on()) {
+                const long delay = std::clamp(long(Get(hvfn_post_delay_interval)) * 60, 0L, 65534L);
                 if (Hvac_cd_expired(post, uint16_t(delay))) {
                     st = FAN_POST_DELAY_OVER;
                     Hvac_cd_stop(post);
@@ -231,22 +231,22 @@ void Hvac_fan_control()
     default:
         break;
     }
-    Put<hvac_fan_status>(st);
+    Put(hvac_fan_status, st);
 }
 
 bool Hvac_fan_running()
 {
     if (hvac_fan_type == HVAC_FAN_TWO_SPEED) {
-        const bool low = Control_method() != TYPE_SEQUENCED && On_configured<hvfn_lo_speed>() && hvac_fan_lo_on;
-        return low || (On_configured<hvfn_hi_speed>() && hvac_fan_hi_on);
+        const bool low = Control_method() != TYPE_SEQUENCED && On_configured(hvfn_lo_speed) && hvac_fan_lo_on;
+        return low || (On_configured(hvfn_hi_speed) && hvac_fan_hi_on);
     }
-    if (Configured<hvfn_inp>()) return On_configured<hvfn_inp>();
-    return On_configured<hvfn_outp>();
+    if (Configured(hvfn_inp)) return On_configured(hvfn_inp);
+    return On_configured(hvfn_outp);
 }
 
 void Hvac_fan_outputs()
 {
-    const auto st = uint8_t(Get<hvac_fan_status>());
+    const auto st = uint8_t(Get(hvac_fan_status));
     if (st == FAN_OVERRIDE_OFF || st == FAN_OVERRIDE_ON) return;
     const bool run = st >= FAN_DEMAND && st <= FAN_RUNNING_HIGH;
     const bool bypass = st >= FAN_BYPASS && st <= FAN_BYPASS_NO_PROOF;
@@ -259,12 +259,12 @@ void Hvac_fan_outputs()
             hvac_fan_hi_on = high ? 1 : 0;
             hvac_fan_lo_on = low ? 1 : 0;
         }
-        Put_relay<hvfn_lo_speed>(low ? 1 : 0);
-        Put_relay<hvfn_hi_speed>(high ? 1 : 0);
+        Put_relay(hvfn_lo_speed, low ? 1 : 0);
+        Put_relay(hvfn_hi_speed, high ? 1 : 0);
         break;
     }
     case HVAC_FAN_SINGLE:
-        if (!bypass) Put_relay<hvfn_outp>(run ? 1 : 0);
+        if (!bypass) Put_relay(hvfn_outp, run ? 1 : 0);
         break;
     default:
         if (run) {
@@ -272,7 +272,7 @@ void Hvac_fan_outputs()
         } else if (bypass) {
             Inverter_off(true);
         } else {
-            Put_relay<hvfn_outp>(0);
+            Put_relay(hvfn_outp, 0);
             Inverter_off(true);
         }
         break;

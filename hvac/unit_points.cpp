@@ -90,21 +90,18 @@ void units_setting::Look_up()
     rec_ = nullptr;
     if (pass_ == 0) return;
     const db_plain_rec* r = db_short::Record(pnum_);
-    if (!r || r->dim_ids[0] != DIM_AH) return;
-    if (dim_ == ANY_ROW ? r->dim_count != 1 && r->dim_count != 2
-                        : r->dim_count != (dim_ >= 0 ? 2 : 1) || (dim_ >= 0 && r->dim_ids[1] != dim_))
-        return;
+    const int dims = dim_ >= 0 ? 2 : 1;
+    if (!r || r->dim_count != dims || r->dim_ids[0] != DIM_AH || (dim_ >= 0 && r->dim_ids[1] != dim_)) return;
     rec_ = r;
 }
 
 void Units_pass_open() { units_pass_now = New_pass(); }
 void Units_pass_close() { units_pass_now = 0; }
 
-bool Unwired_point(uint16_t ref, int known) { return Unwired(ref, known) && !Not_allocated(); }
+bool Unwired_point(uint16_t ref) { return Unwired(ref) && !Not_allocated(); }
 
-bool Unwired(uint16_t ref, int known)
+bool Unwired(uint16_t ref)
 {
-    if (known >= 0) return known == 1;
     if (Db_read_trace_on()) return false;
     int32_t slot = -1;
     return db_short::Read_long(&slot, ref, DIMLIST, &hvac_dims) && slot == 0;
@@ -171,51 +168,51 @@ bool Row_unwired(uint64_t row, int n)
     return true;
 }
 
-bool Configured(uint16_t ref, int known) { return !Unwired(ref, known) && Db_checkbp(ref, DIMLIST, &hvac_dims) != 0; }
+bool Configured(uint16_t ref) { return !Unwired(ref) && Db_checkbp(ref, DIMLIST, &hvac_dims) != 0; }
 
-bool Digital_allocated(uint16_t ref, uint8_t* value, int known)
+bool Digital_allocated(uint16_t ref, uint8_t* value)
 {
-    if (Unwired(ref, known)) return Not_allocated();
+    if (Unwired(ref)) return Not_allocated();
     uint8_t v = 0;
     if (Db_agetb(&v, digi_current_value, ref, DIMLIST, &hvac_dims) == 0) return false;
     *value = v;
     return true;
 }
 
-bool Digital_configured(uint16_t ref, uint8_t* value, int known)
+bool Digital_configured(uint16_t ref, uint8_t* value)
 {
-    if (Unwired(ref, known)) return Not_allocated();
+    if (Unwired(ref)) return Not_allocated();
     uint8_t v = 0;
     if (Db_cgetb(&v, digi_current_value, ref, DIMLIST, &hvac_dims) == 0) return false;
     *value = v;
     return true;
 }
 
-bool On_configured(uint16_t ref, int known)
+bool On_configured(uint16_t ref)
 {
     uint8_t v = 0;
-    return Digital_configured(ref, &v, known) && v != 0;
+    return Digital_configured(ref, &v) && v != 0;
 }
 
-bool On_allocated(uint16_t ref, int known)
+bool On_allocated(uint16_t ref)
 {
     uint8_t v = 0;
-    return Digital_allocated(ref, &v, known) && v != 0;
+    return Digital_allocated(ref, &v) && v != 0;
 }
 
-bool Override_of(uint16_t ref, uint8_t* status, int known)
+bool Override_of(uint16_t ref, uint8_t* status)
 {
-    if (Unwired(ref, known)) return Not_allocated();
+    if (Unwired(ref)) return Not_allocated();
     uint8_t v = 0;
     if (Db_agetb(&v, digi_override_status, ref, DIMLIST, &hvac_dims) == 0) return false;
     *status = v;
     return true;
 }
 
-void Put_relay(uint16_t ref, int value, int known)
+void Put_relay(uint16_t ref, int value)
 {
     uint8_t now = 0;
-    if (!Digital_allocated(ref, &now, known) || now == value) return;
+    if (!Digital_allocated(ref, &now) || now == value) return;
     Gl_putval(value, digi_current_value, ref, DIMLIST, &hvac_dims);
 }
 
@@ -227,25 +224,25 @@ void Put_relay_override(uint16_t ref, int value, int override_status)
     Gl_putval(override_status, digi_override_status, ref, DIMLIST, &hvac_dims);
 }
 
-bool Sensor(uint16_t ref, float* out, int known)
+bool Sensor(uint16_t ref, float* out)
 {
-    if (Unwired(ref, known)) return false;
+    if (Unwired(ref)) return false;
     const uint8_t bp = Db_checkbp(ref, DIMLIST, &hvac_dims);
     return bp != 0 && Analog_input_value(bp, out);
 }
 
-bool Analog_allocated(uint16_t ref, float* out, int known)
+bool Analog_allocated(uint16_t ref, float* out)
 {
-    if (Unwired(ref, known)) return Not_allocated();
+    if (Unwired(ref)) return Not_allocated();
     float v = 0;
     if (Db_agetf(&v, anlg_current_value, ref, DIMLIST, &hvac_dims) == 0 || !std::isfinite(v)) return false;
     *out = v;
     return true;
 }
 
-void Put_analog(uint16_t ref, float value, int known)
+void Put_analog(uint16_t ref, float value)
 {
-    if (Unwired(ref, known)) {
+    if (Unwired(ref)) {
         Not_allocated();
         return;
     }

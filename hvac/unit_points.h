@@ -5,7 +5,6 @@
 // "configured": the point also has an address.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "Database/db_access.h"
@@ -60,31 +59,8 @@ extern uint32_t units_pass_now;
 // and the caller reads it the usual way.
 class units_setting {
 public:
-    // A setting of the unit alone (dim -1), of a row along dim, or (ANY_ROW) either, its second
-    // dimension (if any) the one its definition gives.
-    static constexpr int ANY_ROW = -2;
+    // A setting of the unit alone (dim -1) or of a row along dim.
     constexpr units_setting(uint16_t pnum = 0, int dim = -1) : pnum_(pnum), dim_(int16_t(dim)) {}
-
-    // The element a dimension list picks (as Db_getval(pnum, DIMLIST, &list) finds it): its stored
-    // number (tenths for a float) into *stored and the record into *rec, last_get_err AOK; false,
-    // nothing read, when the short way does not take it.
-    bool Read_list(int32_t* stored, const db_plain_rec** rec, const dimension_list& list)
-    {
-        const db_plain_rec* r = Record();
-        if (!r) return false;
-        const uint32_t u = uint32_t(list.index[DIM_AH] - 1);
-        if (u >= r->counts[0]) return false;
-        uint32_t at = u * r->strides[0];
-        if (r->dim_count == 2) {
-            const uint32_t i = uint32_t(list.index[r->dim_ids[1]] - 1);
-            if (i >= r->counts[1]) return false;
-            at += i * r->strides[1];
-        }
-        *stored = db_short::Load(*r, r->value + at);
-        *rec = r;
-        last_get_err = AOK;
-        return true;
-    }
 
     // The element that a dimension list naming the unit (and k, for a row) picks, into *out as
     // Db_getval reads it, last_get_err AOK; false, nothing read, when the short way does not
@@ -177,16 +153,14 @@ private:
     uint32_t bits_ = 0;
 };
 
-// `known`: whether the reference names no slot, when the caller has found it (1 none, 0 one),
-// else -1 (the functions ask Unwired).
 // True when the reference names no point slot, as its stored slot number shows (never while the
 // read trace is on: the reads are then made to be seen). The point reads below answer such a
 // reference as the database does (not allocated, BPALLO left in last_get_err; not configured)
 // without going through the point read.
-bool Unwired(uint16_t ref, int known = -1);
+bool Unwired(uint16_t ref);
 // As Unwired, leaving last_get_err as a point read through the reference would (BPALLO) when
 // it names no slot.
-bool Unwired_point(uint16_t ref, int known = -1);
+bool Unwired_point(uint16_t ref);
 // The elements of the current unit's row of a reference of two dimensions, the unit and dim,
 // that name no point slot, read in one go from the stored slot numbers: bit k - 1 for element k,
 // elements 1 to n (at most 64). 0 (nothing known) while the read trace is on, or for a reference
@@ -194,27 +168,27 @@ bool Unwired_point(uint16_t ref, int known = -1);
 uint64_t Unwired_row(uint16_t ref, int dim, int n = 64);
 // True when element n is in the row as naming no slot, with last_get_err as Unwired leaves it.
 bool Row_unwired(uint64_t row, int n);
-bool Configured(uint16_t ref, int known = -1);
+bool Configured(uint16_t ref);
 // The on/off value of a digital point into *value: true when the point is allocated
 // (configured), false with *value untouched otherwise.
-bool Digital_allocated(uint16_t ref, uint8_t* value, int known = -1);
-bool Digital_configured(uint16_t ref, uint8_t* value, int known = -1);
+bool Digital_allocated(uint16_t ref, uint8_t* value);
+bool Digital_configured(uint16_t ref, uint8_t* value);
 // A configured (allocated) digital point that is on.
-bool On_configured(uint16_t ref, int known = -1);
-bool On_allocated(uint16_t ref, int known = -1);
+bool On_configured(uint16_t ref);
+bool On_allocated(uint16_t ref);
 // The override status of a digital point into *status: true when the point is allocated,
 // false with *status untouched otherwise.
-bool Override_of(uint16_t ref, uint8_t* status, int known = -1);
+bool Override_of(uint16_t ref, uint8_t* status);
 // Writes a relay's value (an allocated point only).
-void Put_relay(uint16_t ref, int value, int known = -1);
+void Put_relay(uint16_t ref, int value);
 // Writes a relay's value and its override status (an allocated point only).
 void Put_relay_override(uint16_t ref, int value, int override_status);
 // A configured sensor without a value error: true and *out set.
-bool Sensor(uint16_t ref, float* out, int known = -1);
+bool Sensor(uint16_t ref, float* out);
 // The current value of an allocated analog point (input or output): true and *out set.
-bool Analog_allocated(uint16_t ref, float* out, int known = -1);
+bool Analog_allocated(uint16_t ref, float* out);
 // Writes an analog output's value (an allocated point only).
-void Put_analog(uint16_t ref, float value, int known = -1);
+void Put_analog(uint16_t ref, float value);
 
 // Elements 1 to n of the current unit's row of a setting of two dimensions (the unit and dim),
 // as Get (Get_row) or Getf (Getf_row) would read them one by one, read in one go into out[0] to
@@ -244,137 +218,5 @@ void Put_drive(uint16_t pnum, int32_t value);
 bool Outside_temp(float* out);
 // The site fire input (hvac_mntr_fire), when its point is allocated.
 bool Fire_input(uint8_t* value);
-
-// The reads and writes above of a setting named where it is used (P), for the steps' settings of
-// the current unit (and stage): in a pass over the units each reads where the element is stored,
-// the setting's record looked up once a pass; otherwise, and for a setting not stored so, as the
-// functions above.
-template <uint16_t P>
-units_setting& Setting_of()
-{
-    static units_setting setting(P, units_setting::ANY_ROW);
-    return setting;
-}
-
-template <uint16_t P>
-int32_t Get()
-{
-    int32_t v = 0;
-    const db_plain_rec* r = nullptr;
-    if (!Setting_of<P>().Read_list(&v, &r, hvac_dims)) return Get(P);
-    // Tenths rounded half away from zero, as the engine reads a float as a long.
-    return r->storage == 2 ? int32_t((int64_t(v) + (v >= 0 ? 5 : -5)) / 10) : v;
-}
-
-template <uint16_t P>
-int Get_float(float* out)
-{
-    int32_t v = 0;
-    const db_plain_rec* r = nullptr;
-    if (!Setting_of<P>().Read_list(&v, &r, hvac_dims)) return Get_float(out, P);
-    *out = r->storage == 2 ? float(double(v) / 10.0) : float(v);
-    return AOK;
-}
-
-template <uint16_t P>
-float Getf()
-{
-    int32_t v = 0;
-    const db_plain_rec* r = nullptr;
-    if (!Setting_of<P>().Read_list(&v, &r, hvac_dims)) return Getf(P);
-    return r->storage == 2 ? float(double(v) / 10.0) : float(v);
-}
-
-template <uint16_t P>
-int Tenths()
-{
-    return int(std::lround(Getf<P>() * 10.0f));
-}
-
-template <uint16_t P>
-void Put(int32_t value)
-{
-    if (Get<P>() != value || last_get_err != AOK) Gl_putval(value, P, DIMLIST, &hvac_dims);
-}
-
-template <uint16_t P>
-void Putf(float value)
-{
-    if (Getf<P>() != value || last_get_err != AOK) Gl_putfval(value, P, DIMLIST, &hvac_dims);
-}
-
-// Whether a reference named where it is used names no point slot, found in a pass over the
-// units where its slot number is stored (1 none, 0 one); -1 when it is not found so (the
-// functions above then ask Unwired).
-template <uint16_t REF>
-int Unwired_known()
-{
-    int32_t slot = 0;
-    const db_plain_rec* r = nullptr;
-    if (!Setting_of<REF>().Read_list(&slot, &r, hvac_dims) || r->storage == 2) return -1;
-    return slot == 0 ? 1 : 0;
-}
-
-// The point functions above for a reference named where it is used.
-template <uint16_t REF>
-bool Unwired()
-{
-    return Unwired(REF, Unwired_known<REF>());
-}
-template <uint16_t REF>
-bool Unwired_point()
-{
-    return Unwired_point(REF, Unwired_known<REF>());
-}
-template <uint16_t REF>
-bool Configured()
-{
-    return Configured(REF, Unwired_known<REF>());
-}
-template <uint16_t REF>
-bool Digital_allocated(uint8_t* value)
-{
-    return Digital_allocated(REF, value, Unwired_known<REF>());
-}
-template <uint16_t REF>
-bool Digital_configured(uint8_t* value)
-{
-    return Digital_configured(REF, value, Unwired_known<REF>());
-}
-template <uint16_t REF>
-bool On_configured()
-{
-    return On_configured(REF, Unwired_known<REF>());
-}
-template <uint16_t REF>
-bool On_allocated()
-{
-    return On_allocated(REF, Unwired_known<REF>());
-}
-template <uint16_t REF>
-bool Override_of(uint8_t* status)
-{
-    return Override_of(REF, status, Unwired_known<REF>());
-}
-template <uint16_t REF>
-void Put_relay(int value)
-{
-    Put_relay(REF, value, Unwired_known<REF>());
-}
-template <uint16_t REF>
-bool Sensor(float* out)
-{
-    return Sensor(REF, out, Unwired_known<REF>());
-}
-template <uint16_t REF>
-bool Analog_allocated(float* out)
-{
-    return Analog_allocated(REF, out, Unwired_known<REF>());
-}
-template <uint16_t REF>
-void Put_analog(float value)
-{
-    Put_analog(REF, value, Unwired_known<REF>());
-}
 
 }  // namespace hvac_points
