@@ -952,7 +952,8 @@ TEST_F(ListReachWalks, MiscPointsSetupHasALineForEachOfTheTenConversions)
 
 // Suction group 1 has one circuit of this unit's own; group 2 has two of its own and, third, a
 // circuit served by a case controller. The Next key steps from the first circuit's alarm screen
-// to the controller's, which shows and suspends that circuit's alarms.
+// to the controller's, which shows and suspends that circuit's alarms, and from there on to the
+// first circuit's again.
 TEST_F(ListReachWalks, CaseControllerAlarmScreenSuspendsTheCircuitSteppedTo)
 {
     Keys("set refr_num_of_sctn_grps_per_rack[1] = 2\nset rfct_num_of_circuits[1] = 1\n"
@@ -976,6 +977,11 @@ TEST_F(ListReachWalks, CaseControllerAlarmScreenSuspendsTheCircuitSteppedTo)
     EXPECT_EQ(Db_getval(rfct_soft_alarm_override, 1, 1, ca), 0);
     EXPECT_EQ(Db_getval(rfct_soft_alarm_override, 2, 1, ca), 0);
     EXPECT_NE(Row(5).find("Duration"), std::string::npos) << "the duration of the suspension: " << Row(5);
+    // Next goes on from the last circuit to the first, whose alarm screen is this unit's own.
+    Keys("key Next\nadvance 1\n");
+    EXPECT_EQ(current_screen_id, SCN_01_0149) << Row(2);
+    EXPECT_EQ(cur_dim.index[DIM_SG], 1u);
+    EXPECT_EQ(cur_dim.index[DIM_CT], 1u);
     EXPECT_EQ(Error_lines(), "");
 }
 
