@@ -488,6 +488,16 @@ protected:
         Refresh_screen();
         return Row(5);
     }
+    // The alarm list of a site's single rack (in slot 3), opened on screen.
+    static void Open_single_rack_list(uint16_t screen)
+    {
+        Db_putval(0, refr_num_of_sctn_grps_per_rack, 1);
+        Db_putval(1, refr_num_of_sctn_grps_per_rack, 3);
+        Select_rack_alarm_list();
+        History_clear();
+        Go_to_screen(screen);
+        Refresh_screen();
+    }
 };
 
 TEST_F(AlarmConfigurationRows, ColumnsFollowWhatTheAlarmTypeUses)
@@ -518,16 +528,23 @@ TEST_F(AlarmConfigurationRows, ColumnsFollowWhatTheAlarmTypeUses)
 // pressure alarms (analog) their delay, value and level; none shows cycles.
 TEST_F(AlarmConfigurationRows, SingleRackListColumnsFollowWhatTheAlarmTypeUses)
 {
-    Db_putval(0, refr_num_of_sctn_grps_per_rack, 1);
-    Db_putval(1, refr_num_of_sctn_grps_per_rack, 3);
-    Select_rack_alarm_list();
-    History_clear();
-    Go_to_screen(SCN_RS_CNFG_ALRM_MENU);
-    Refresh_screen();
+    Open_single_rack_list(SCN_RS_CNFG_ALRM_MENU);
     EXPECT_EQ(Row(5), "Alarms Susp                             ");
     EXPECT_EQ(Row(6), "Phase Loss  Off       15           On   ");
     EXPECT_EQ(Row(7), "Lo Suction  Off       15      50.0 below");
     EXPECT_EQ(Row(8), "Hi Suction  Off       15      50.0 above");
+}
+
+// The same rack's alarms on Alarm Configuration (chosen by the rack's class line): the alarm
+// suspension offers no action there either, so no key on that row can make an entry the rebuilt
+// list would never show; the cursor starts on the phase loss's action, the first it offers.
+TEST_F(AlarmConfigurationRows, AlarmConfigurationOffersNoActionForAFixedType)
+{
+    Open_single_rack_list(SCN_ALARM_CONFIGURATION);
+    EXPECT_EQ(Row(5), "Alarms Susp                             ");
+    EXPECT_EQ(Row(6), "Phase Loss  Off       15           On   ");
+    EXPECT_EQ(v_fld[current_location].row, 6);
+    EXPECT_EQ(v_fld[current_location].column, 12);
 }
 
 // Configure Leak Alarms: a simple detector's warning and alarm are analog (delay, value and
