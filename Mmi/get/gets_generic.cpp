@@ -73,6 +73,33 @@ void Read_by_storage(const pdef_rec& d, uint16_t pnum, I... idx)
     }
 }
 
+// A point line whose reference names no point (a sensor or output not fitted) shows what a read
+// through it leaves, the parameter's default, read the way that expects a point to be missing:
+// a plain read would record the same failure on every draw. False for a text whose default is
+// not empty, which the plain read serves.
+bool Read_unreferenced_point(const pdef_rec& d, uint16_t pnum, int ref, int k)
+{
+    if (d.storage == DB_FLOAT) {
+        float v = 0;
+        Db_agetf(&v, pnum, ref, DIMLIST_OVERRIDE, &cur_dim, k);
+        uint8_t format = 0;
+        if (!Display_units_are_stored())
+            Db_counted_call(4, [&] { return Db_units_get(&format, pnum, ref, DIMLIST_OVERRIDE, &cur_dim, k); });
+        Finish_float_fld(pnum, v, format);
+    } else if (d.storage == DB_TEXT) {
+        if ((d.dflt & 0xFF) != 0) return false;
+        Set_text("");
+        line_value.kind = LINE_KIND_TEXT;
+    } else {
+        int32_t v = 0;
+        Db_ageti(&v, pnum, ref, DIMLIST_OVERRIDE, &cur_dim, k);
+        line_value.value = v;
+        line_value.kind = LINE_KIND_INT;
+        line_value.minimum = d.min < 0 ? LINE_MIN_SIGNED_INT : 0;
+    }
+    return true;
+}
+
 // The colour of drawn lines and borders: the field's own, or the dialog colour for a colourless
 // field while the cursor stands in the open dialog.
 int Line_colour()
@@ -233,7 +260,9 @@ void Get_mmi_fld()
     if (Is_point_ref_line()) {
         Get_point_ref_address(f->pnum, k);
     } else if (f->b != 0) {
-        Read_by_storage(*d, f->pnum, int(f->b), DIMLIST_OVERRIDE, &cur_dim, k);
+        if (d->obj_class != OBJ_BP_INDEXED || Point_ref_bpidx(f->b, k) != 0 ||
+            !Read_unreferenced_point(*d, f->pnum, int(f->b), k))
+            Read_by_storage(*d, f->pnum, int(f->b), DIMLIST_OVERRIDE, &cur_dim, k);
     } else if (d->obj_class == OBJ_BP_INDEXED && k == 0) {
         // A parameter of one element per board point (a device's name) takes no index list:
         // the line shows the element of the device or point the menus selected, and stays

@@ -370,6 +370,36 @@ TEST_F(GenericGets, SumReadsThePointsTheFixedFirstIndexNames)
     EXPECT_EQ(line_value.value, 121);
 }
 
+// A point line whose reference names no point (a group without a suction pressure sensor, a
+// compressor without an output) shows the value a read of it leaves, and records no failed read
+// on each draw; once the reference names a point, the line shows that point's value and name.
+TEST_F(GenericGets, PointLineOfAnUnfittedSensorShowsTheDefaultAndRecordsNoFailure)
+{
+    const auto failures = [](uint16_t pnum) { return engine_test::Stored<uint8_t>(erro_read_count, uint32_t(Db_pidx(pnum))); };
+    cur_dim.index[DIM_SG] = 2;
+    cur_dim.index[DIM_CP] = 3;
+    At(0);
+    Serve(Get_mmi_fld, anlg_current_value, rfsg_sctn_psi);
+    EXPECT_EQ(line_value.kind, LINE_KIND_FLOAT);
+    EXPECT_NEAR(Line_value_float(), Rec(anlg_current_value).dflt / 10.0f, 0.001f);
+    Serve(Get_mmi_fld, digi_name, rfcp_outp);
+    EXPECT_EQ(line_value.kind, LINE_KIND_TEXT);
+    EXPECT_STREQ(line_value.text, "");
+    EXPECT_EQ(failures(anlg_current_value), 0);
+    EXPECT_EQ(failures(digi_name), 0);
+
+    engine_test::Store<uint8_t>(rfsg_sctn_psi, 1, 7);  // group 2's sensor is board point 7
+    ASSERT_EQ(Db_putval(BP_ALLOCATE, rfcp_outp, 2, 3), AOK);
+    const int relay = int(Db_getval(rfcp_outp, 2, 3));
+    ASSERT_GT(relay, 0);
+    ASSERT_EQ(Db_puts("Comp B3", digi_name, BPINDEX, relay), AOK);
+    ASSERT_EQ(Db_putfval(42.5f, anlg_current_value, BPINDEX, 7), AOK);
+    Serve(Get_mmi_fld, anlg_current_value, rfsg_sctn_psi);
+    EXPECT_NEAR(Line_value_float(), 42.5f, 0.001f);
+    Serve(Get_mmi_fld, digi_name, rfcp_outp);
+    EXPECT_STREQ(line_value.text, "Comp B3");
+}
+
 TEST_F(GenericGets, NumbersOfTheLineAndThePage)
 {
     struct row {
