@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Database/board_points.h"
 #include "Database/converters.h"
 #include "Database/db_trace.h"
 #include "Database/engine_fast.h"
@@ -105,11 +106,8 @@ int Check_allocated(int owner_type, int point_class, int bpidx, bool configured)
 {
     int type = owner_type;
     if (type > 16) type = Db_slot_type(point_class, bpidx);
-    if (type > 16) return BPALLO;
-    const int num_pidx = Db_pidx(Db_point_type_pnum(type, 0));
-    if (num_pidx < 0 || bpidx > int(Pdef_element_count(num_pidx))) return BPALLO;
-    uint16_t num;
-    std::memcpy(&num, pdef[num_pidx].value + (bpidx - 1) * 2, 2);
+    if (type < 0 || type > 16) return BPALLO;
+    const uint16_t num = Db_point_number(uint8_t(type), bpidx);
     if (num == BP_FREE) return BPALLO;
     if (configured && num == 0) return BPCNFG;
     return AOK;

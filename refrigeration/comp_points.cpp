@@ -6,6 +6,7 @@
 #include "Database/board_points.h"
 #include "Database/changed_writes.h"
 #include "Database/db_access.h"
+#include "Database/db_trace.h"
 #include "Database/dim_index.h"
 #include "Database/pdef.h"
 #include "refrigeration/refr_walk.h"
@@ -37,7 +38,10 @@ namespace {
 
 // The point behind a reference, and whether it already reads `value`: a write of the value
 // would then change nothing (the change hook of a point's value does nothing then, and nothing
-// is forwarded), so it is left out.
+// is forwarded), so it is left out. A point not configured (bp 0) whose slot is allocated all
+// the same (a point without an address) holds its value in that slot, where a write would
+// store it: it is looked at there, unless reads are traced (the write then goes as it always
+// did, so that the trace shows the same reads).
 struct point_holding {
     uint8_t bp;
     bool same;
@@ -46,7 +50,12 @@ struct point_holding {
 point_holding Holding(uint16_t ref, uint8_t value)
 {
     const uint8_t bp = Checkbp(ref);
-    return {bp, bp != 0 && Db_getval(digi_current_value, BPINDEX, int(bp)) == value && last_get_err == AOK};
+    int32_t slot = bp;
+    if (bp == 0 && !Db_read_trace_on()) {
+        slot = Db_getval(ref, DIMLIST, &dims);
+        if (last_get_err != AOK) slot = 0;
+    }
+    return {bp, slot > 0 && Db_getval(digi_current_value, BPINDEX, int(slot)) == value && last_get_err == AOK};
 }
 
 }  // namespace
