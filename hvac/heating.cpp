@@ -52,7 +52,29 @@ const heat_kind AUX_HEAT{false,
 
 uint16_t* Heat_cd(uint16_t (*family)[5], int s) { return &family[hvac_unit - 1][s - 1]; }
 
-int Heat_status(const heat_kind& k, int s) { return Db_getval(k.status, int(hvac_unit), s); }
+namespace {
+
+// The settings of the heat stages that a pass reads for every unit, each read where it is
+// stored in a pass over the units.
+hvac_points::units_setting reclaim_status(hvac_heat_status, DIM_AHHRS);
+hvac_points::units_setting aux_status(hvac_aux_heat_status, DIM_AUXHS);
+hvac_points::units_setting reclaim_relay(hvht_htrm_stages, DIM_AHHRS);
+hvac_points::units_setting aux_relay(hvht_aux_heat_stages, DIM_AUXHS);
+hvac_points::units_setting reclaim_stage_count(hvht_num_of_htrm_stages);
+hvac_points::units_setting aux_stage_count(hvht_num_of_aux_heat_stages);
+hvac_points::units_setting aux_type(hvht_aux_type);
+hvac_points::units_setting aux_amb_lockout(hvht_aux_amb_lockout);
+hvac_points::units_setting first_dehum_status(hvac_dehum_status, DIM_CLS);
+
+}  // namespace
+
+int Heat_status(const heat_kind& k, int s)
+{
+    // The two kinds' statuses (a caller's own kind is read the usual way).
+    if (k.status == hvac_heat_status) return reclaim_status.Getval(int(hvac_unit), s);
+    if (k.status == hvac_aux_heat_status) return aux_status.Getval(int(hvac_unit), s);
+    return Db_getval(k.status, int(hvac_unit), s);
+}
 
 bool Heat_target(const heat_kind& k, int s, float* target)
 {
@@ -86,8 +108,8 @@ int Stage_count(const heat_kind& k)
     static hvac_points::unit_pass_value<int> aux_stages;
     return (k.reclaim ? reclaim_stages : aux_stages).Get([&k] {
         const int unit = hvac_unit;
-        int n = Db_getval(k.reclaim ? hvht_num_of_htrm_stages : hvht_num_of_aux_heat_stages, unit);
-        if (!k.reclaim && Db_getval(hvht_aux_type, unit) == AUX_TYPE_GAS) n = 1;
+        int n = (k.reclaim ? reclaim_stage_count : aux_stage_count).Getval(unit);
+        if (!k.reclaim && aux_type.Getval(unit) == AUX_TYPE_GAS) n = 1;
         return n < 0 ? 0 : n > k.max_stages ? k.max_stages : n;
     });
 }
@@ -252,7 +274,7 @@ bool Lockout_candidate(int st)
 void Protections(const heat_kind& k, uint8_t* st, int s)
 {
     const int unit = hvac_unit;
-    const bool lockout = Db_getval(hvht_aux_amb_lockout, unit) != 0 && Lockout_candidate(*st) &&
+    const bool lockout = aux_amb_lockout.Getval(unit) != 0 && Lockout_candidate(*st) &&
                          Hvac_heat_amb_lockout(k.reclaim ? 1 : 0) != 0;
     if (lockout) {
         Hvac_cd_stop(Heat_cd(k.start, s));
@@ -267,7 +289,10 @@ void Protections(const heat_kind& k, uint8_t* st, int s)
         *st = HEAT_SWITCHING_OFF;
     }
 
-    if (const int bp = Db_getval(k.relay, unit, s); bp > 0) {
+    const int relay = k.relay == hvht_htrm_stages       ? reclaim_relay.Getval(unit, s)
+                      : k.relay == hvht_aux_heat_stages ? aux_relay.Getval(unit, s)
+                                                        : Db_getval(k.relay, unit, s);
+    if (const int bp = relay; bp > 0) {
         const int override_status = Db_getval(digi_override_status, BPINDEX, bp);
         if (override_status == 0) {
             if (*st == HEAT_OVERRIDE_OFF || *st == HEAT_OVERRIDE_ON) *st = HEAT_OFF;
@@ -290,7 +315,7 @@ void Protections(const heat_kind& k, uint8_t* st, int s)
 // The rule of auxiliary stage s by the auxiliary type.
 void Aux_rule(uint8_t* st, int s, bool sequenced)
 {
-    switch (Db_getval(hvht_aux_type, int(hvac_unit))) {
+    switch (aux_type.Getval(int(hvac_unit))) {
     case AUX_TYPE_STAGED:
         if (sequenced)
             Hvac_aux_stage_seq(st, s);
@@ -345,7 +370,7 @@ void Set_relay(uint16_t reference, int s, int on)
 
 void Hvac_heat_control()
 {
-    hvac_dehum_active = Db_getval(hvac_dehum_status, int(hvac_unit), 1) == 1 ? 1 : 0;
+    hvac_dehum_active = first_dehum_status.Getval(int(hvac_unit), 1) == 1 ? 1 : 0;
     hvac_heat_offset = Hvac_heat_setback();
     float t = 0;
     hvac_heat_temp_valid = Hvac_control_temp(&t, 0) != 0;
@@ -384,7 +409,7 @@ void Hvac_reclaim_outputs()
 
 void Hvac_aux_outputs()
 {
-    const int type = Db_getval(hvht_aux_type, int(hvac_unit));
+    const int type = aux_type.Getval(int(hvac_unit));
     if (type == AUX_TYPE_GAS || type == AUX_TYPE_GAS_STAGED) Hvac_gas_outputs();
     if (type != AUX_TYPE_STAGED && type != AUX_TYPE_GAS_STAGED) return;
     const int n = Stage_count(AUX_HEAT);

@@ -70,6 +70,19 @@ enum unit_type : uint8_t {
     UNIT_GENERIC = 7,
 };
 
+// The settings of the units that every control pass reads for each unit, each read where it is
+// stored in a pass over the units.
+hvac_points::units_setting unit_exists(hvac_ahu_exists);
+hvac_points::units_setting zone_deadband(hvac_zone_deadband);
+hvac_points::units_setting control_method(hvac_cntl_mthd);
+hvac_points::units_setting fan_type(hvfn_fan_type);
+hvac_points::units_setting unit_status(hvac_status);
+hvac_points::units_setting dehum_status(hvac_dehum_status, DIM_CLS);
+hvac_points::units_setting dehum_type(hvdh_type);
+hvac_points::units_setting cool_stages(hvcl_num_of_cool_stages);
+hvac_points::units_setting speed_store_hours(hvfn_def_speed_dur_store_hrs);
+hvac_points::units_setting speed_off_hours(hvfn_def_speed_dur_off_hrs);
+
 int Num_of_units()
 {
     const int n = Db_getval(hvac_num_of_ahu);
@@ -141,8 +154,8 @@ void Local_unit(uint8_t type)
 void Control_unit(int unit)
 {
     Select_unit(unit);
-    hvac_zone_db = Db_getfval(hvac_zone_deadband, unit);
-    const auto type = uint8_t(Db_getval(hvac_cntl_mthd, unit));
+    hvac_zone_db = zone_deadband.Getfval(unit);
+    const auto type = uint8_t(control_method.Getval(unit));
     switch (type) {
     case UNIT_ROOFTOP:
         Hvac_safeties();
@@ -178,20 +191,20 @@ void Control_unit(int unit)
 bool Is_dehumidifier_candidate(uint8_t type)
 {
     if (type == UNIT_SEQUENCED) return true;
-    if (Db_getval(hvdh_type, hvac_unit) == 2) return true;
-    return Db_getval(hvcl_num_of_cool_stages, hvac_unit) != 0;
+    if (dehum_type.Getval(hvac_unit) == 2) return true;
+    return cool_stages.Getval(hvac_unit) != 0;
 }
 
 void Dehumidification_status(uint8_t type)
 {
     const int unit = hvac_unit;
-    if (Is_dehumidifier_candidate(type) && Db_getval(hvac_dehum_status, unit, 1) != 0) {
+    if (Is_dehumidifier_candidate(type) && dehum_status.Getval(unit, 1) != 0) {
         Gl_putval(HVAC_STATUS_DEHUMIDIFYING, hvac_status, unit);
         if (type == UNIT_SEQUENCED)
             hvac_fan_speed_sel = 1;
         else if (hvac_fan_type == HVAC_FAN_TWO_SPEED)
             hvac_fan_speed_sel = uint8_t(Db_getval(hvdh_fan_speed, unit));
-    } else if (Db_getval(hvac_status, unit) == HVAC_STATUS_DEHUMIDIFYING) {
+    } else if (unit_status.Getval(unit) == HVAC_STATUS_DEHUMIDIFYING) {
         Gl_putval(HVAC_STATUS_NORMAL, hvac_status, unit);
     }
 }
@@ -331,7 +344,7 @@ void Hvac_cycle()
     Hvac_clock_pass_open();
     hvac_points::Units_pass_open();
     for (int unit = 1; unit <= units; ++unit) {
-        if (Db_getval(hvac_ahu_exists, unit) != 0) Control_unit(unit);
+        if (unit_exists.Getval(unit) != 0) Control_unit(unit);
     }
     hvac_points::Units_pass_close();
     Hvac_clock_pass_close();
@@ -342,7 +355,7 @@ void Hvac_unit_control()
 {
     const int unit = hvac_unit;
     const auto type = uint8_t(hvac_points::Control_method_of_unit());
-    hvac_fan_type = uint8_t(Db_getval(hvfn_fan_type, unit));
+    hvac_fan_type = uint8_t(fan_type.Getval(unit));
     Hvac_fan_proof();
     if (Hvac_safeties() == 1) {
         Hvac_shutdown_action();
@@ -353,8 +366,8 @@ void Hvac_unit_control()
             hvac_fan_speed_sel = 0;
             if (Db_checkbp(hvac_bypass_damper, unit) != 0) hvac_bypass_cmd = 100.0f;
         } else {
-            hvac_fan_speed_sel = uint8_t(Db_getval(
-                hvac_store_open ? hvfn_def_speed_dur_store_hrs : hvfn_def_speed_dur_off_hrs, unit));
+            hvac_fan_speed_sel =
+                uint8_t((hvac_store_open ? speed_store_hours : speed_off_hours).Getval(unit));
         }
     }
     Hvac_cool_control();
@@ -367,7 +380,7 @@ void Hvac_unit_control()
 
 void Hvac_outputs()
 {
-    if (Db_getval(hvac_status, hvac_unit) < HVAC_STATUS_NORMAL) {
+    if (unit_status.Getval(hvac_unit) < HVAC_STATUS_NORMAL) {
         Hvac_shutdown_outputs();
     } else {
         Hvac_fan_outputs();

@@ -13,6 +13,7 @@
 namespace hvac_points {
 
 uint32_t unit_pass_now;
+uint32_t units_pass_now;
 
 namespace {
 
@@ -29,7 +30,6 @@ bool Not_allocated()
 namespace {
 
 uint32_t pass_count;
-uint32_t units_pass_now;
 
 // A number no pass had before; 0 while the read trace is on.
 uint32_t New_pass()
@@ -83,6 +83,17 @@ void unwired_relays::Read(uint16_t ref, int dim)
 
 void unwired_relays::Note(int n) { bits_ |= uint32_t(1) << (n - 1); }
 
+
+void units_setting::Look_up()
+{
+    pass_ = units_pass_now;
+    rec_ = nullptr;
+    if (pass_ == 0) return;
+    const db_plain_rec* r = db_short::Record(pnum_);
+    const int dims = dim_ >= 0 ? 2 : 1;
+    if (!r || r->dim_count != dims || r->dim_ids[0] != DIM_AH || (dim_ >= 0 && r->dim_ids[1] != dim_)) return;
+    rec_ = r;
+}
 
 void Units_pass_open() { units_pass_now = New_pass(); }
 void Units_pass_close() { units_pass_now = 0; }

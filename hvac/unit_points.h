@@ -48,6 +48,75 @@ private:
     int status_ = 0;
 };
 
+// The number of the open control pass over all units (Units_pass_open); 0 without one (or while
+// the read trace is on).
+extern uint32_t units_pass_now;
+
+// A setting of the units whose first dimension is the unit (and, for a row, whose second is
+// `dim`), read in the open control pass over the units where it is stored: its definition record
+// is looked up at the pass's first read, and each read of the pass is then a load. None while the
+// read trace is on, outside a pass, or for a setting the short way does not take: Read is false
+// and the caller reads it the usual way.
+class units_setting {
+public:
+    // A setting of the unit alone (dim -1) or of a row along dim.
+    constexpr units_setting(uint16_t pnum = 0, int dim = -1) : pnum_(pnum), dim_(int16_t(dim)) {}
+
+    // The element that a dimension list naming the unit (and k, for a row) picks, into *out as
+    // Db_getval reads it, last_get_err AOK; false, nothing read, when the short way does not
+    // take it.
+    bool Read(int32_t* out, int unit, int k = 1)
+    {
+        const db_plain_rec* r = Record();
+        if (!r) return false;
+        const uint32_t u = uint32_t(unit - 1);
+        const uint32_t i = uint32_t(k - 1);
+        const bool row = r->dim_count == 2;
+        if (u >= r->counts[0] || (row && i >= r->counts[1])) return false;
+        const int32_t v = db_short::Load(*r, r->value + u * r->strides[0] + (row ? i * r->strides[1] : 0));
+        // Tenths rounded half away from zero, as the engine reads a float as a long.
+        *out = r->storage == 2 ? int32_t((int64_t(v) + (v >= 0 ? 5 : -5)) / 10) : v;
+        last_get_err = AOK;
+        return true;
+    }
+
+    // Db_getval(pnum, unit) (and with k, Db_getval(pnum, unit, k)): where it is stored when
+    // Read takes it, else that read.
+    int32_t Getval(int unit)
+    {
+        int32_t v = 0;
+        return dim_ == -1 && Read(&v, unit) ? v : Db_getval(pnum_, unit);
+    }
+    int32_t Getval(int unit, int k)
+    {
+        int32_t v = 0;
+        return dim_ >= 0 && Read(&v, unit, k) ? v : Db_getval(pnum_, unit, k);
+    }
+    // Db_getfval(pnum, unit) the same way.
+    float Getfval(int unit)
+    {
+        const db_plain_rec* r = Record();
+        const uint32_t u = uint32_t(unit - 1);
+        if (!r || dim_ != -1 || u >= r->counts[0]) return Db_getfval(pnum_, unit);
+        const int32_t v = db_short::Load(*r, r->value + u * r->strides[0]);
+        last_get_err = AOK;
+        return r->storage == 2 ? float(double(v) / 10.0) : float(v);
+    }
+
+private:
+    const db_plain_rec* Record()
+    {
+        if (pass_ != units_pass_now) Look_up();
+        return rec_;
+    }
+    void Look_up();
+
+    uint16_t pnum_;
+    int16_t dim_;
+    uint32_t pass_ = 0;
+    const db_plain_rec* rec_ = nullptr;
+};
+
 // The unit's control method (hvac_cntl_mthd) and damper enable (hvdm_damper_enabled), asked
 // by many steps of a unit pass: read once a unit pass, as Get reads them.
 int32_t Control_method();

@@ -136,28 +136,60 @@ constexpr panel_kind LIGHTING_PANELS{lite_num_of_panels, lite_powerlink_zone, li
 constexpr panel_kind BREAKER_PANELS{lite_num_of_cutlers, lite_cutler_zone, lite_cutler_ovr,
                                     lite_cutler_state, LITE_ZONE_BREAKER};
 
+// Whether a circuit follows a zone relay: relay 0 names no relay, and the zone must be in use,
+// of the panel's kind and have the relay; a circuit that does not is left alone.
+[[gnu::always_inline]] inline bool Circuit_in_use(const panel_kind& k, int zones, int map)
+{
+    const int zone = map / RELAY_OF_CIRCUIT;
+    const int relay = map % RELAY_OF_CIRCUIT;
+    if (zone < 1 || zone > zones || relay == 0) return false;
+    return Settings(zone).zone_type == k.zone_type && relay <= Settings(zone).relays;
+}
+
+// The state of a circuit in use: its override's, else its zone relay's.
+[[gnu::always_inline]] inline int Circuit_state(int map, int override)
+{
+    switch (override) {
+    case 1: return 1;
+    case 2: return 0;
+    default: return Lite_relay_rows(map / RELAY_OF_CIRCUIT).control[map % RELAY_OF_CIRCUIT];
+    }
+}
+
 void Panel_circuits(const panel_kind& k, int zones)
 {
     int panels = Db_getval(k.count);
     if (panels > LITE_MAX_PANELS) panels = LITE_MAX_PANELS;
-    for (int p = 1; p <= panels; ++p) {
-        const db_byte_row maps(k.zone_map, LITE_PANEL_CIRCUITS, p);
-        const db_byte_row overrides(k.override, LITE_PANEL_CIRCUITS, p);
-        const db_byte_row states(k.state, LITE_PANEL_CIRCUITS, p);
-        for (int c = 1; c <= LITE_PANEL_CIRCUITS; ++c) {
-            const int map = maps[c];
-            const int zone = map / RELAY_OF_CIRCUIT;
-            const int relay = map % RELAY_OF_CIRCUIT;
-            // Relay 0 names no relay: such a circuit is left alone.
-            if (zone < 1 || zone > zones || relay == 0) continue;
-            if (Settings(zone).zone_type != k.zone_type || relay > Settings(zone).relays) continue;
-            int state = 0;
-            switch (overrides[c]) {
-            case 1: state = 1; break;
-            case 2: state = 0; break;
-            default: state = Lite_relay_rows(zone).control[relay]; break;
+    // While the pass holds its rows, the rows of every panel are taken together where they are
+    // stored (one look at each parameter instead of one a panel), and each circuit reads its
+    // bytes there; otherwise each row reads element by element.
+    const bool together = lite_relay_rows_held >= LITE_STORED_ROWS_FROM && panels >= 1;
+    const uint8_t* maps = together ? db_byte_row::Stored_rows(k.zone_map, panels, LITE_PANEL_CIRCUITS) : nullptr;
+    const uint8_t* overrides = maps ? db_byte_row::Stored_rows(k.override, panels, LITE_PANEL_CIRCUITS) : nullptr;
+    const uint8_t* states = overrides ? db_byte_row::Stored_rows(k.state, panels, LITE_PANEL_CIRCUITS) : nullptr;
+    if (states) {
+        for (int p = 1; p <= panels; ++p) {
+            const size_t first = size_t(p - 1) * LITE_PANEL_CIRCUITS;
+            const db_byte_row row = db_byte_row::Row_of(states, k.state, LITE_PANEL_CIRCUITS, p);
+            for (int c = 1; c <= LITE_PANEL_CIRCUITS; ++c) {
+                const int map = maps[first + c - 1];
+                if (!Circuit_in_use(k, zones, map)) continue;
+                const int state = Circuit_state(map, overrides[first + c - 1]);
+                if (states[first + c - 1] != state) row.Put_changed(state, c);
             }
-            states.Put_changed(state, c);
+        }
+        // As the reads of the elements leave it.
+        last_get_err = AOK;
+        return;
+    }
+    for (int p = 1; p <= panels; ++p) {
+        const db_byte_row map_row(k.zone_map, LITE_PANEL_CIRCUITS, p);
+        const db_byte_row override_row(k.override, LITE_PANEL_CIRCUITS, p);
+        const db_byte_row state_row(k.state, LITE_PANEL_CIRCUITS, p);
+        for (int c = 1; c <= LITE_PANEL_CIRCUITS; ++c) {
+            const int map = map_row[c];
+            if (!Circuit_in_use(k, zones, map)) continue;
+            state_row.Put_changed(Circuit_state(map, override_row[c]), c);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
@@ -76,8 +77,13 @@ void Get_light_panel_name()
         kind = Db_getval(list_nodetype, 1);
     else if (Is_current_screen(SCN_03_0205) || Is_current_screen(SCN_03_0313))
         kind = Db_getval(list_arg2, 1);
-    if (kind >= 0)
-        Db_gets(name, octl_name, kind == NODE_TYPE_PANEL ? lite_panel_addr : lite_ch_addr, DIMLIST, &cur_dim);
+    if (kind >= 0) {
+        // A panel without a board point has no name to read (and a read would fail).
+        const uint16_t ref = kind == NODE_TYPE_PANEL ? lite_panel_addr : lite_ch_addr;
+        bp_addr a{};
+        if (Bp_addr_get(&a, ref, DIMLIST, &cur_dim) == AOK && a.type != BP_INVALID && a.bpidx != 0)
+            Db_gets(name, octl_name, ref, DIMLIST, &cur_dim);
+    }
     else if (const int node = Db_getval(list_mmi_bp, int(global_v_fld->o) + 1); node != 0)
         Db_gets(name, octl_name, BPINDEX, node);
     Set_text(name);

@@ -4,6 +4,8 @@
 //
 // The list parameters hold 600 rows (row n at element n); a list longer than that keeps its
 // first 600 rows and drops the rest.
+#include <algorithm>
+
 #include "Database/board_points.h"
 #include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
@@ -79,6 +81,22 @@ void List_log_pass(int type, int arg1, int arg2, bool match_arg2)
     }
 }
 
+// The details line opens the entry chosen by Enter on its line. While no entry of the page is
+// chosen (none yet, one of another page or of the other view, or one that has cleared since),
+// the first entry of the page is, so that the details never open an alarm the page does not
+// show, such as a cleared one under the active alarms.
+void Keep_detail_in_view()
+{
+    const int count = Alarm_log_count();
+    const int first = List_item_of(1);
+    if (first > count) return;  // no entry on the page: the details line is not offered
+    const int last = std::min(count, first + int(flds_per_page) - 1);
+    const int chosen = int(Db_getval(alog_alarm_detail));
+    for (int n = first; n <= last; ++n)
+        if (Alarm_log_slot(n) == chosen) return;
+    Db_putval(Alarm_log_slot(first), alog_alarm_detail);
+}
+
 }  // namespace
 
 void Alarm_log_refresh() { Raise_refresh_mode(REFRESH_CLEAR); }
@@ -88,6 +106,7 @@ void Alarm_menu_init() { Gl_putval(0, list_dim1); }
 void Alarm_log_init()
 {
     Set_per_page_to_4();
+    Keep_detail_in_view();
     Register_log_refresh();
 }
 

@@ -230,6 +230,11 @@ constexpr int LIST_BYTES = 256;   // a count and at most 255 board-point indexes
 constexpr int LIST_PAGES = 599;   // list_bpindex: one element a page
 constexpr int32_t NEXT_PAGE = 3;
 
+// The point Remember_list_cursor left for each page. list_bpindex carries other points as well
+// (the point of the miscellaneous alarm list that a list line chooses, the rows of the alarm
+// lists), so a page takes back only the point that was remembered for it and is still there.
+uint8_t remembered[LIST_PAGES + 1] = {};
+
 int List_length() { return int(Db_getval(list_mmi_bp, 1)); }
 // The board-point index at 1-based position i of the list.
 int List_point(int i) { return int(Db_getval(list_mmi_bp, i + 1)); }
@@ -274,7 +279,9 @@ void Remember_list_cursor()
     if (!Cursor_on_list_line(&p, &o)) return;
     const int position = (p - 1) * int(flds_per_page) + o;
     if (position > List_length()) return;
-    Db_putval(List_point(position), list_bpindex, p);
+    const int point = List_point(position);
+    Db_putval(point, list_bpindex, p);
+    remembered[p] = uint8_t(point);
 }
 
 void Restore_list_cursor()
@@ -282,8 +289,10 @@ void Restore_list_cursor()
     history_push_callback = Remember_list_cursor;
     const int p = int(page_num - page_offset);
     if (p < 1 || p > LIST_PAGES) return;
-    const int c = int(Db_getval(list_bpindex, p));
-    Db_putval(0, list_bpindex, p);
+    const int stored = int(Db_getval(list_bpindex, p));
+    const int c = stored != 0 && stored == remembered[p] ? stored : 0;
+    remembered[p] = 0;
+    if (c != 0) Db_putval(0, list_bpindex, p);
     // A full rebuild already pending starts at the start line; it is not to be moved from here.
     if (refresh_mode == REFRESH_REBUILD) return;
     const int length = List_length();

@@ -34,8 +34,10 @@ int Build_bdpt_list_by_name(uint8_t type, const char* pattern, int argument, boo
 void Store_point_list(const uint8_t* list);
 // After a rebuild of a point list: brings the cursor back to the point it had when the user last
 // left this page forward (`list_bpindex`), paging to where that point now is, or to the first
-// line of the first page when the point is gone. Registers Remember_list_cursor as the history's
-// push callback.
+// line of the first page when the point is gone. Only a point that Remember_list_cursor left for
+// this page counts: `list_bpindex` also holds points that other lines write there (the point a
+// miscellaneous alarm line chooses, the rows of an alarm list), which move nothing and stay.
+// Registers Remember_list_cursor as the history's push callback.
 void Restore_list_cursor();
 // Run when the screen is pushed on the history: remembers the point under the cursor for this
 // page in `list_bpindex`.

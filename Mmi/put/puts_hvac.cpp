@@ -224,11 +224,14 @@ void Put_cool_target()
     const int32_t o = Offset();
     if (p > 0 && o > n - p) {
         // Only the first two coils have an enable temperature of their own: a third or later
-        // coil's line writes nothing (it shows the second one's, which the second coil's line sets).
+        // coil's line writes nothing (it shows the second one's, which the second coil's line
+        // sets), and says that the entry was not taken.
         const int32_t coil = o - (n - p);
         if (coil == 1 || coil == 2)
             Gl_putfval_display(Entered_float(), coil == 1 ? hvcl_precond1_enable_tmp : hvcl_precond2_enable_tmp,
                                DIMLIST, &cur_dim);
+        else
+            Refuse_entry();  // a third or later coil: nothing of its own to write
         return;
     }
     Put_mmi_fld();

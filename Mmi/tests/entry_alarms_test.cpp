@@ -427,6 +427,39 @@ TEST_F(ActiveAlarms, DownFromThePagesLastAlarmOpensItsDetails)
     EXPECT_EQ(std::atoi(Row(4).substr(34).c_str()), 201);
 }
 
+// Active Alarm Details opens an alarm the page shows. With the detail entry left on an alarm the
+// page does not list (a cleared one under the active alarms, an active one under the cleared,
+// one of another page), the details line opens the first alarm of the page; an alarm of the
+// page stays chosen. Newest first the active boards are 38 37 36 35 | 33 32, the cleared 34
+// 31; with the cursor at 2 the boards 31 to 38 stand in slots 94 to 99, 0 and 1.
+TEST_F(ActiveAlarms, DetailsOpenAnAlarmTheListShows)
+{
+    const std::vector<entry> eight = {{31, false}, {32, true}, {33, true}, {34, false},
+                                      {35, true},  {36, true}, {37, true}, {38, true}};
+    const struct {
+        const char* name;
+        int detail_slot;
+        const char* keys;  // after Active Alarms opened
+        int board;         // what the details open
+    } cases[] = {
+        {"a cleared alarm in the detail slot", 97, "", 38},
+        {"a cleared alarm, page 2", 97, "key PgDn\nadvance 1\n", 33},
+        {"an alarm of page 2, shown on page 1", 95, "", 38},
+        {"chosen by Enter on page 2", 97, "key PgDn\nadvance 1\nselect row 7\nkey Enter\nadvance 2\n", 32},
+        {"an alarm of page 1 other than its first", 0, "", 37},
+        {"an active alarm under the cleared view", 1, "select \"Cleared Alarms\"\nkey Enter\nadvance 2\n", 34},
+    };
+    for (const auto& c : cases) {
+        Ring(eight, 2);
+        Db_putval(c.detail_slot, alog_alarm_detail);
+        Open_active_alarms();
+        ASSERT_EQ(Run(c.keys), 0) << c.name;
+        ASSERT_EQ(Run("select row 17\nkey Enter\nadvance 1\n"), 0) << c.name;
+        ASSERT_EQ(current_screen_id, SCN_ACTIVE_ALARM_DETAILS) << c.name;
+        EXPECT_EQ(std::atoi(Row(4).substr(34).c_str()), c.board) << c.name << ": " << Row(4);
+    }
+}
+
 // The list follows the log while it is shown: an alarm that clears leaves it at the next
 // refresh; with no active alarm left the page offers no Active Alarm Details, and the cleared
 // view lists the cleared alarms under its own title.
@@ -488,6 +521,16 @@ protected:
         Refresh_screen();
         return Row(5);
     }
+    // The alarm list of a site's single rack (in slot 3), opened on screen.
+    static void Open_single_rack_list(uint16_t screen)
+    {
+        Db_putval(0, refr_num_of_sctn_grps_per_rack, 1);
+        Db_putval(1, refr_num_of_sctn_grps_per_rack, 3);
+        Select_rack_alarm_list();
+        History_clear();
+        Go_to_screen(screen);
+        Refresh_screen();
+    }
 };
 
 TEST_F(AlarmConfigurationRows, ColumnsFollowWhatTheAlarmTypeUses)
@@ -518,16 +561,23 @@ TEST_F(AlarmConfigurationRows, ColumnsFollowWhatTheAlarmTypeUses)
 // pressure alarms (analog) their delay, value and level; none shows cycles.
 TEST_F(AlarmConfigurationRows, SingleRackListColumnsFollowWhatTheAlarmTypeUses)
 {
-    Db_putval(0, refr_num_of_sctn_grps_per_rack, 1);
-    Db_putval(1, refr_num_of_sctn_grps_per_rack, 3);
-    Select_rack_alarm_list();
-    History_clear();
-    Go_to_screen(SCN_RS_CNFG_ALRM_MENU);
-    Refresh_screen();
+    Open_single_rack_list(SCN_RS_CNFG_ALRM_MENU);
     EXPECT_EQ(Row(5), "Alarms Susp                             ");
     EXPECT_EQ(Row(6), "Phase Loss  Off       15           On   ");
     EXPECT_EQ(Row(7), "Lo Suction  Off       15      50.0 below");
     EXPECT_EQ(Row(8), "Hi Suction  Off       15      50.0 above");
+}
+
+// The same rack's alarms on Alarm Configuration (chosen by the rack's class line): the alarm
+// suspension offers no action there either, so no key on that row can make an entry the rebuilt
+// list would never show; the cursor starts on the phase loss's action, the first it offers.
+TEST_F(AlarmConfigurationRows, AlarmConfigurationOffersNoActionForAFixedType)
+{
+    Open_single_rack_list(SCN_ALARM_CONFIGURATION);
+    EXPECT_EQ(Row(5), "Alarms Susp                             ");
+    EXPECT_EQ(Row(6), "Phase Loss  Off       15           On   ");
+    EXPECT_EQ(v_fld[current_location].row, 6);
+    EXPECT_EQ(v_fld[current_location].column, 12);
 }
 
 // Configure Leak Alarms: a simple detector's warning and alarm are analog (delay, value and

@@ -97,7 +97,7 @@ TEST_F(ListCursor, RebuildBringsTheCursorBackToItsPoint)
         SCOPED_TRACE(c.what);
         List({10, 11, 12, 13, 14, 15});
         List_screen(1, 3);
-        Db_putval(12, list_bpindex, 1);
+        Remember_list_cursor();  // the cursor on point 12 leaves the page forward
         List(c.rebuilt);
         Restore_list_cursor();
         EXPECT_EQ(page_num, c.page);
@@ -112,11 +112,26 @@ TEST_F(ListCursor, CursorAlreadyOnItsPointStaysAndRegistersThePush)
 {
     List({10, 11, 12, 13});
     List_screen(1, 3);
-    Db_putval(12, list_bpindex, 1);
+    Remember_list_cursor();  // the cursor on point 12 leaves the page forward
     Restore_list_cursor();
     EXPECT_EQ(page_num, 1);
     EXPECT_EQ(current_location, 2);
     EXPECT_EQ(history_push_callback, &Remember_list_cursor);
+}
+
+// A point that another line wrote into the page's element (the miscellaneous alarm line of
+// a second page chooses its point there) is no remembered cursor: the first page, rebuilt as the
+// user pages back to it, stays where it is, and the point stays for the alarm list.
+TEST_F(ListCursor, APointWrittenByAnotherLineMovesNothing)
+{
+    List({10, 11, 12, 13, 14, 15, 16, 17});
+    List_screen(1, 3);
+    Remember_list_cursor();
+    Db_putval(16, list_bpindex, 1);
+    Restore_list_cursor();
+    EXPECT_EQ(page_num, 1);
+    EXPECT_EQ(current_location, 2);
+    EXPECT_EQ(Db_getval(list_bpindex, 1), 16);
 }
 
 // A full rebuild already pending (a fresh entry or a page change) starts at the screen's start
@@ -134,7 +149,7 @@ TEST_F(ListCursor, PendingFullRebuildLeavesTheCursorAlone)
         SCOPED_TRACE(int(c.level));
         List({10, 11, 12, 13, 14, 15});
         List_screen(1, 3);
-        Db_putval(12, list_bpindex, 1);
+        Remember_list_cursor();  // the cursor on point 12 leaves the page forward
         List({1, 2, 3, 4, 5, 12, 13});
         refresh_mode = c.level;
         Restore_list_cursor();

@@ -237,11 +237,14 @@ TEST_F(ListLastEntry, GenericSetupPagesToTheCircuitsLastCase)
         ASSERT_EQ(Db_putval(0, bp_num, BPINDEX, 120 - 4 * c), AOK);
         ASSERT_EQ(Db_putval(40 + c, bp_num, BPINDEX, 120 - 4 * c), AOK);
     }
+    ASSERT_EQ(Db_puts("Deli one", rfct_name, SG, 1), AOK);
+    ASSERT_EQ(Db_puts("Deli two", rfct_name, SG, CT), AOK);
     cur_dim.index[DIM_RK] = 1;
     cur_dim.index[DIM_SG] = SG;
     cur_dim.index[DIM_CT] = CT;
     Show("01-1076");
     ASSERT_NE(Row(2).find("Evap Generic Device Setup"), std::string::npos) << Row(2);
+    EXPECT_EQ(Cells(3, 1, 17), "Circuit  Deli two") << "the circuit shown is named: " << Row(3);
     for (int c = 1; c <= 8; ++c) {
         EXPECT_EQ(Cells(6 + c, 3, 7), Numbered("Case %d", c).append(c < 10 ? " " : "")) << Row(6 + c);
         EXPECT_EQ(Cells(6 + c, 12, 2), std::to_string(40 + c)) << Row(6 + c);
@@ -264,28 +267,34 @@ TEST_F(ListLastEntry, GenericSetupPagesToTheCircuitsLastCase)
 // ---- Pack Circuits Config ----
 
 // Twelve circuits of suction group 3, ten a page: page 2 shows circuits 11 and 12 and no row
-// of a circuit 13 or later; Enter on circuit 12 selects it.
+// of a circuit 13 or later, each with its device (Monitoring for the sensor circuits, None for
+// circuit 12, a generic-device circuit without a node); Enter on circuit 12 selects it.
 TEST_F(ListLastEntry, PackCircuitsPageToTheLastCircuit)
 {
     constexpr int SG = 3, CIRCUITS = 12;
     Put_at(rfct_num_of_circuits, CIRCUITS, SG);
     for (int c = 1; c <= CIRCUITS; ++c) {
-        Put_at(rfct_type, 0, SG, c);
+        Put_at(rfct_type, c == CIRCUITS ? 6 : 0, SG, c);
         ASSERT_EQ(Db_puts(Numbered("Dairy %02d", c).c_str(), rfct_name, SG, c), AOK);
     }
+    ASSERT_EQ(Db_puts("Dairy pack", rfsg_name, SG), AOK);
     cur_dim.index[DIM_SG] = SG;
     Show("01-1201");
     ASSERT_NE(Row(2).find("Pack Circuits Config"), std::string::npos) << Row(2);
+    EXPECT_EQ(Cells(3, 1, 29), "Suction Group      Dairy pack") << "the suction group shown is named: " << Row(3);
     for (int c = 1; c <= 10; ++c) {
         EXPECT_EQ(Cells(3 + c, 2, 10), Numbered("Circuit %d", c).append(c < 10 ? " " : "")) << Row(3 + c);
         EXPECT_EQ(Cells(3 + c, 14, 8), Numbered("Dairy %02d", c)) << Row(3 + c);
+        EXPECT_EQ(Cells(3 + c, 27, 13), "Monitoring   ") << Row(3 + c);
     }
     Keys("key PgDn\nadvance 1\n");
     ASSERT_EQ(page_num, 2);
     EXPECT_EQ(Cells(4, 2, 10), "Circuit 11");
     EXPECT_EQ(Cells(4, 14, 8), "Dairy 11");
+    EXPECT_EQ(Cells(4, 27, 13), "Monitoring   ");
     EXPECT_EQ(Cells(5, 2, 10), "Circuit 12");
     EXPECT_EQ(Cells(5, 14, 8), "Dairy 12");
+    EXPECT_EQ(Cells(5, 27, 13), "None         ");
     for (int row = 6; row <= 13; ++row) EXPECT_TRUE(Blank(row)) << "row " << row << ": " << Row(row);
     Keys("key PgDn\nadvance 1\n");
     EXPECT_EQ(page_num, 2) << "no page after the last circuit";

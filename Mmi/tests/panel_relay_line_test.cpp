@@ -70,12 +70,21 @@ protected:
     }
 };
 
-// Light panel 2: circuit 3 (page 1) takes zone 3's relay (code 3 x 8 + 1) and circuit 16 (page
+// Light panel 2, named under the title: circuit 3 (page 1) takes zone 3's relay (code 3 x 8 + 1) and circuit 16 (page
 // 2) zone 1's second relay; the list offers the relays of the light panels' zones only. Panel 1 and
 // the other circuits keep Not configured; the lines name the relays they now serve.
 TEST_F(PanelRelayLine, RelayPickedFromTheListGoesToItsCircuitOfItsPanel)
 {
+    // The light panels' board points, named apart: panel p at node 10 + p with address 40 + p.
+    for (int p = 1; p <= 2; ++p) {
+        ASSERT_EQ(Db_putval(0, dbsy_octl_lp_bdpt_num, BPINDEX, 10 + p), AOK);
+        ASSERT_EQ(Db_putval(40 + p, dbsy_octl_lp_bdpt_num, BPINDEX, 10 + p), AOK);
+        ASSERT_EQ(Db_puts(p == 1 ? "LPA" : "LPB", dbsy_octl_lp_bdpt_tag, BPINDEX, 10 + p), AOK);
+        ASSERT_EQ(Db_putval(10 + p, lite_panel_addr, p), AOK);
+        ASSERT_EQ(Db_puts(p == 1 ? "North panel" : "South panel", octl_name, BPINDEX, 10 + p), AOK);
+    }
     Open_breakers_of(2);
+    EXPECT_EQ(Row(3).substr(1, 27), "Panel          South panel ") << "the panel shown is named";
     ASSERT_EQ(Run("select row 8 10\nkey Right\nkey +/-\n"), 0) << Screen();
     EXPECT_EQ(dynlist_count, 4) << "Not configured, Aisle 1a, Aisle 1b, Deli";
     ASSERT_EQ(Run("key Down\nkey Down\nkey Down\nkey Enter\nadvance 1\n"), 0);

@@ -19,6 +19,7 @@
 #include "Mmi/msg_line.h"
 #include "Mmi/screen_lists.h"
 #include "Mmi/tests/ui_task_fixture.h"
+#include "ids/screens.h"
 #include "kernel/calendar.h"
 #include "kernel/message.h"
 #include "kernel/task.h"

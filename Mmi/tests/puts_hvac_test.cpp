@@ -605,7 +605,8 @@ TEST_F(HvacPuts, SensorTypeChoices)
 
 // The last lines of the cooling targets are the precooling coils' enable temperatures: the first
 // coil's line writes the first coil's, the second coil's line the second one, and a third or
-// later coil's line nothing; any line of a unit without coils is a stage target.
+// later coil's line nothing, which it says ("Invalid: not accepted"); any line of a unit
+// without coils is a stage target.
 TEST_F(HvacPuts, CoolingTargetLinesOfPrecoolingCoils)
 {
     const struct {
@@ -635,6 +636,7 @@ TEST_F(HvacPuts, CoolingTargetLinesOfPrecoolingCoils)
         ASSERT_EQ(Db_putfval(50.0f, hvcl_precond1_enable_tmp, 2), AOK);
         Line(hvcl_target, r.o);
         Enter_float(61.0f);
+        msg_line.text[0] = 0;
         Put(Put_cool_target);
         const std::string name = std::to_string(r.stages) + " stages, " + std::to_string(r.coils) + " coils, line " +
                                  std::to_string(r.o);
@@ -646,6 +648,7 @@ TEST_F(HvacPuts, CoolingTargetLinesOfPrecoolingCoils)
         EXPECT_FLOAT_EQ(Db_getfval(hvcl_precond2_enable_tmp, 1), r.written == hvcl_precond2_enable_tmp ? 61.0f : 50.0f)
             << name;
         EXPECT_FLOAT_EQ(Db_getfval(hvcl_precond1_enable_tmp, 2), 50.0f) << name;
+        EXPECT_EQ(Message(), r.written == 0 ? "Invalid: not accepted" : "") << name;
     }
 }
 

@@ -34,6 +34,31 @@ protected:
     }
     static int Value(int bp) { return Db_getval(digi_current_value, BPINDEX, bp); }
     static int Override(int bp) { return Db_getval(digi_override_status, BPINDEX, bp); }
+
+    // The reads of pnum in the trace of two control cycles with pnum watched, the read trace on
+    // or off.
+    int Reads_in_two_cycles(uint16_t pnum, bool trace)
+    {
+        test_log::Install();
+        Shell_services services = Shell();
+        services.monitor_level_on = [](int level) { return level <= 10; };
+        Install_shell_services(services);
+        uint8_t& watch = pdef[Db_pidx(syst_param_monitor_level)].value[Db_pidx(pnum)];
+        const uint8_t watch_before = watch;
+        watch = 10;
+        MonReads = 1;
+        iPcMon = trace ? 1 : 0;
+        Hvac_cycle();
+        Hvac_cycle();
+        iPcMon = 0;
+        watch = watch_before;
+        Reset_shell_services();
+        const std::string text = test_log::Text();
+        const std::string name = std::string(Pdef_name(Db_pidx(pnum))) + " ";
+        int n = 0;
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) ++n;
+        return n;
+    }
 };
 
 TEST_F(Hvac_task_states, StartMessagesWalkTheStates)
@@ -300,34 +325,63 @@ TEST_F(Hvac_task_states, ReadTraceSeesEveryStageReadItsTarget)
     Units(1, 1);
     ASSERT_EQ(Db_putval(STAGES, hvcl_num_of_cool_stages, 1), AOK);
     Start();
-    const auto reads = [](const std::string& text) {
-        int n = 0;
-        for (size_t at = text.find("hvcl_target "); at != std::string::npos; at = text.find("hvcl_target ", at + 1))
-            ++n;
-        return n;
-    };
     const struct {
         const char* what;
         bool trace;
         int reads;
     } cases[] = {{"read trace on", true, 2 * STAGES}, {"read trace off", false, 0}};
-    const uint8_t watch_before = pdef[Db_pidx(syst_param_monitor_level)].value[Db_pidx(hvcl_target)];
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test_log::Install();
-        Shell_services services = Shell();
-        services.monitor_level_on = [](int level) { return level <= 10; };
-        Install_shell_services(services);
-        pdef[Db_pidx(syst_param_monitor_level)].value[Db_pidx(hvcl_target)] = 10;
-        MonReads = 1;
-        iPcMon = c.trace ? 1 : 0;
-        Hvac_cycle();
-        Hvac_cycle();
-        iPcMon = 0;
-        pdef[Db_pidx(syst_param_monitor_level)].value[Db_pidx(hvcl_target)] = watch_before;
-        Reset_shell_services();
-        EXPECT_EQ(reads(test_log::Text()), c.reads);
+        EXPECT_EQ(Reads_in_two_cycles(hvcl_target, c.trace), c.reads);
         for (int s = 1; s <= STAGES; ++s) EXPECT_EQ(Db_getval(hvac_cool_status, 1, s), COOL_OFF) << "stage " << s;
+    }
+}
+
+// A pass over the units reads a unit's schedule settings where they are stored, with each
+// setting's record looked up once a pass: a pass with the read trace on must read them the
+// database's way again, to be seen, also after untraced passes. Unit 2's cooling setback has
+// one schedule (every day, so its fields are all read) whose days are watched.
+TEST_F(Hvac_task_states, ReadTraceSeesScheduleReadsAfterUntracedPasses)
+{
+    Units(2, 1);
+    ASSERT_EQ(Db_putval(1, hvcl_nsetbk_num_of_scheds, 2), AOK);
+    ASSERT_EQ(Db_putval(127, hvcl_nsetbk_days, 2, 1), AOK);
+    Start();
+    const struct {
+        const char* what;
+        bool trace;
+        int reads;
+    } cases[] = {{"read trace off", false, 0}, {"read trace on", true, 2}, {"off again", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Reads_in_two_cycles(hvcl_nsetbk_days, c.trace), c.reads) << "one read of schedule 1's days a pass";
+        EXPECT_EQ(Db_getval(hvcl_nsetbk_active, 2), 1) << "the schedule (0:00 to 0:00, every day) holds all day";
+    }
+}
+
+// A schedule count beyond the schedules a unit has: each schedule inside is looked at where it is
+// stored, the one beyond is read the database's way, which refuses it (the failure recorded) and
+// reads 0 (no day: not active). Unit 2 of 3, so that the element after its last schedule is unit
+// 3's first, which is active every day.
+TEST_F(Hvac_task_states, ScheduleCountBeyondTheSchedulesReadsTheDatabaseWay)
+{
+    constexpr int SCHEDULES = 12;
+    Units(3, 1);
+    ASSERT_EQ(Db_putval(127, hvcl_nsetbk_days, 3, 1), AOK);
+    ASSERT_EQ(Db_putval(1, hvcl_nsetbk_num_of_scheds, 3), AOK);
+    Start();
+    const struct {
+        int count;
+        int failures;  // failed reads a pass: the days and holidays of the missing schedule
+    } cases[] = {{SCHEDULES, 0}, {SCHEDULES + 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        ASSERT_EQ(Db_putval(c.count, hvcl_nsetbk_num_of_scheds, 2), AOK);
+        const int32_t before = Db_getval(erro_total_count);
+        Hvac_cycle();
+        EXPECT_EQ(Db_getval(erro_total_count) - before, c.failures);
+        EXPECT_EQ(Db_getval(hvcl_nsetbk_active, 2), 0) << "no schedule of unit 2 has a day";
+        EXPECT_EQ(Db_getval(hvcl_nsetbk_active, 3), 1);
     }
 }
 

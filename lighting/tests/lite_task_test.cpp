@@ -1,6 +1,8 @@
 // The lighting task in virtual time: its start sequence, zones following schedules across
 // midnight and daylight-saving days, photocells, overrides in their order, relay timing, the
 // dimmer and the panel circuits.
+#include <iterator>
+
 #include "lighting/tests/lite_fixture.h"
 
 #include "kernel/calendar.h"
@@ -773,6 +775,58 @@ TEST_F(Lite_task, PanelAndBreakerCircuitsFollowTheirZones)
     EXPECT_TRUE(Lite_zone_on_panel_kind(1, lite_powerlink_zone));
     EXPECT_FALSE(Lite_zone_on_panel_kind(2, lite_powerlink_zone));
     EXPECT_TRUE(Lite_zone_on_panel_kind(2, lite_cutler_zone));
+}
+
+// With as many zones as make a pass take its rows where they are stored, the circuits of every
+// panel follow the same rule from the rows taken together; with the circuits' zone map read
+// traced, the pass reads each row element by element instead, every read of it in the trace, and
+// the circuits come out the same. Panel 2 is the one looked at, so that its rows lie after panel
+// 1's.
+TEST_F(Lite_task, PanelCircuitsOfManyZonesFollowTheirZonesAlsoWithTheReadsTraced)
+{
+    Begin(TUESDAY_1000);
+    ASSERT_EQ(Db_putval(2, lite_num_of_panels), AOK);
+    Zones(LITE_STORED_ROWS_FROM, LITE_ZONE_PANEL, 2, 3);
+    Schedule(1, 1, STANDARD, 0, 0, ALL_DAYS);
+    Schedule(3, 1, STANDARD, 0, 0, ALL_DAYS);
+    struct circuit {
+        int map, ovr, state;
+    };
+    const circuit lp[] = {
+        {1 * 8 + 1, 0, 1}, {1 * 8 + 2, 2, 0},  // zone 1 on: its relay, unless overridden off
+        {2 * 8 + 1, 0, 0}, {2 * 8 + 2, 1, 1},  // zone 2 off: its relay, unless overridden on
+        {3 * 8 + 2, 0, 1},                     // zone 3 on
+        {1 * 8 + 0, 0, 7},                     // relay 0: left alone
+        {(LITE_STORED_ROWS_FROM + 1) * 8 + 1, 0, 7},  // a zone not in use
+        {1 * 8 + 3, 0, 7},                     // a relay the zone does not have
+    };
+    constexpr int CIRCUITS = int(std::size(lp));
+    for (int c = 0; c < CIRCUITS; ++c) {
+        ASSERT_EQ(Db_putval(lp[c].map, lite_powerlink_zone, 2, c + 1), AOK);
+        ASSERT_EQ(Db_putval(lp[c].ovr, lite_powerlink_ovr, 2, c + 1), AOK);
+    }
+    Start_lite();
+    Advance_s(10.5);
+    const int watch = Db_pidx(syst_param_monitor_level);
+    for (bool traced : {false, true}) {
+        SCOPED_TRACE(traced ? "map reads traced" : "not traced");
+        for (int c = 0; c < CIRCUITS; ++c) ASSERT_EQ(Db_putval(7, lite_powerlink_state, 2, c + 1), AOK);
+        Shell_services services{};
+        services.vprint = kernel_test::Capture_vprint;
+        services.monitor_level_on = [](int level) { return level <= 50; };
+        Install_shell_services(services);
+        pdef[watch].value[Db_pidx(lite_powerlink_zone)] = traced ? 50 : 0;
+        iPcMon = 50;
+        MonReads = 1;
+        kernel_test::Log_clear();
+        Advance_s(3);  // one cycle
+        iPcMon = 0;
+        MonReads = 0;
+        pdef[watch].value[Db_pidx(lite_powerlink_zone)] = 0;
+        // Every circuit of both panels reads its map once a cycle while its reads are traced.
+        EXPECT_EQ(kernel_test::Log_count("lite_powerlink_zone"), traced ? 2 * LITE_PANEL_CIRCUITS : 0);
+        for (int c = 0; c < CIRCUITS; ++c) EXPECT_EQ(Db_getval(lite_powerlink_state, 2, c + 1), lp[c].state) << c + 1;
+    }
 }
 
 // Shared inside photocells: the smallest, largest or average healthy reading, or one chosen
