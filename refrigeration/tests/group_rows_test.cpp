@@ -138,8 +138,8 @@ TEST_F(Group_rows_reads, ACircuitsRunOfAThirdDimensionIsItsOwn)
 
 // A point without an address whose slot is allocated is not configured, yet its value lies in
 // its slot: a write of another value stores it there, one of the value it holds leaves it. With
-// the reads of the reference traced, such a write reads the reference no more often than the
-// engines' write did (the point's check reads it once).
+// reads traced, such a write goes as the engines take it: the point's override state is read
+// (and traced) first.
 TEST_F(Group_rows_reads, AnUnaddressedPointIsWrittenInItsSlot)
 {
     const int slot = Relay(rfct_temp_cntl, 2, 2, 0, "TEMP 2-2");
@@ -152,7 +152,7 @@ TEST_F(Group_rows_reads, AnUnaddressedPointIsWrittenInItsSlot)
     }
     int lines = 0;
     {
-        const Traced_reads trace(rfct_temp_cntl);
+        const Traced_reads trace(digi_override_status);
         comp_points::Put_value_unless_overridden(rfct_temp_cntl, 0);
         lines = trace.Lines();
     }

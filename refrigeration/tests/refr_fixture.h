@@ -26,12 +26,13 @@ inline constexpr int TYPE_RO = 1;
 inline constexpr int TYPE_SI = 2;
 inline constexpr int TYPE_DC = 13;
 
-// The reads of one parameter traced while an object lives (the trace at level 50, the
-// parameter watched), its lines captured; the trace, the watch and the console as they were,
-// afterwards.
+// The reads of one parameter traced while an object lives (the trace of reads at level 50, not
+// of writes, the parameter watched), its lines captured; the trace, the watch and the console as
+// they were, afterwards.
 class Traced_reads {
 public:
-    explicit Traced_reads(uint16_t pnum) : pidx_(Db_pidx(pnum)), monitor_(iPcMon), reads_(MonReads)
+    explicit Traced_reads(uint16_t pnum)
+        : pidx_(Db_pidx(pnum)), monitor_(iPcMon), reads_(MonReads), writes_(MonWrites)
     {
         Shell_services s{};
         s.vprint = kernel_test::Capture_vprint;
@@ -40,12 +41,14 @@ public:
         pdef[Db_pidx(syst_param_monitor_level)].value[pidx_] = 50;
         iPcMon = 50;
         MonReads = 1;
+        MonWrites = 0;
         kernel_test::Log_clear();
     }
     ~Traced_reads()
     {
         iPcMon = monitor_;
         MonReads = reads_;
+        MonWrites = writes_;
         pdef[Db_pidx(syst_param_monitor_level)].value[pidx_] = 0;
         Shell_services s{};
         s.vprint = kernel_test::Capture_vprint;
@@ -61,6 +64,7 @@ private:
     int pidx_;
     int32_t monitor_;
     int32_t reads_;
+    int32_t writes_;
 };
 
 class Refr_fixture : public kernel_test::Kernel_fixture {
