@@ -58,7 +58,7 @@ int Setpoint_format(int type, int node_type, int point, int unit)
     switch (node_type) {
     case 2: case 3: {
         uint8_t fmt = FMT_FLOAT2;
-        Db_units_get(&fmt, anlg_current_value, BPINDEX, point);
+        Point_units(point, &fmt);
         return fmt;
     }
     case 4: return FMT_TEMP;

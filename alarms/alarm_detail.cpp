@@ -125,7 +125,7 @@ bool Ppm_point(int type, int p)
     const alarm_type_rec& t = alarm_types[type];
     if (t.whole_ppm == 1) return t.point_type != 5;
     uint8_t fmt = 0;
-    return type == 73 && Db_units_get(&fmt, anlg_current_value, BPINDEX, p) == 6;
+    return type == 73 && Point_units(p, &fmt) == 6;
 }
 
 // Builds the parts of configured slot r; false when the kind has no parts (out already set).

@@ -28,9 +28,14 @@ char* Put(char* out, const char* format, ...) __attribute__((format(printf, 2, 3
 // Appends to the text already in out (ALARM_TEXT_SIZE bytes); returns out.
 char* Append(char* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// Fields of ring slot 0..99 and of configuration entry 0..499 (database index + 1).
+// Fields of ring slot 0..99 and of configuration entry 0..499 (database index + 1); 0 for an
+// entry outside 0..499, which is not read.
 int32_t Ring(uint16_t pnum, int slot);
 int32_t Cfg(uint16_t pnum, int k);
+// The display unit (and, into format, the data format) of the sensor at board-point index bp,
+// as Db_units_get gives it; an alarm without a point (bp below 1) reads nothing and takes the
+// unit of a sensor without a type.
+uint8_t Point_units(int bp, uint8_t* format);
 // The alarm type of a ring slot or configuration entry; -1 when the stored type is unknown.
 int Ring_type(int slot);
 int Cfg_type(int k);

@@ -43,8 +43,16 @@ char* Append(char* out, const char* format, ...)
     return out;
 }
 
+uint8_t Point_units(int bp, uint8_t* format)
+{
+    if (bp >= 1) return Db_units_get(format, anlg_current_value, BPINDEX, bp);
+    return Db_vunits_get(format, anlg_current_value, nullptr, nullptr);
+}
+
 int32_t Ring(uint16_t pnum, int slot) { return Db_getval(pnum, slot + 1); }
-int32_t Cfg(uint16_t pnum, int k) { return Db_getval(pnum, k + 1); }
+// An entry outside the table (a log slot whose alarm has no configuration, ALOG_NO_CONFIG) has
+// no fields: none is read, so a line that shows such an alarm records no failed read.
+int32_t Cfg(uint16_t pnum, int k) { return Acfg_index_valid(k) ? Db_getval(pnum, k + 1) : 0; }
 
 int Ring_type(int slot)
 {
@@ -81,9 +89,10 @@ const char* Temp_unit_text() { return Alarm_list_text(LIST_UNITS, Fmt_unit_selec
 const char* Point_unit_text(int bp, uint8_t* format)
 {
     uint8_t fmt = FMT_FLOAT2;
-    const uint8_t unit = Db_units_get(&fmt, anlg_current_value, BPINDEX, bp);
+    const uint8_t unit = Point_units(bp, &fmt);
     if (format) *format = fmt;
-    const int32_t value_type = Db_getval(anlg_value_type, BPINDEX, bp);
+    // Without a point (index 0) there is no light level to name: nothing is read.
+    const int32_t value_type = bp >= 1 ? Db_getval(anlg_value_type, BPINDEX, bp) : 0;
     if (value_type >= 13 && value_type <= 15 && Db_getval(lite_photo_display_type) != 0)
         return Alarm_phrase(1197);
     return Alarm_list_text(LIST_UNITS, unit);
@@ -181,7 +190,7 @@ bool Whole_ppm_type(int type, int bp)
     if (alarm_types[type].whole_ppm == 1) return true;
     if (type != 73) return false;
     uint8_t fmt = 0;
-    return Db_units_get(&fmt, anlg_current_value, BPINDEX, bp) == 6;
+    return Point_units(bp, &fmt) == 6;
 }
 
 // The delay part of the set point text.

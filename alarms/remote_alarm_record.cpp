@@ -145,7 +145,7 @@ char* Alarm_trip_text(char* text, int slot)
         return Put(text, "%s", Alarm_phrase(trip != 0 ? PH_ON : PH_OFF));
     case 2: case 3: {
         uint8_t fmt = 0;
-        const uint8_t unit = Db_units_get(&fmt, anlg_current_value, BPINDEX, Cfg(acfg_bpindex, k));
+        const uint8_t unit = Point_units(Cfg(acfg_bpindex, k), &fmt);
         return Put(text, "%3.1f %s", double(value), Alarm_list_text(LIST_UNITS, unit));
     }
     case 4:

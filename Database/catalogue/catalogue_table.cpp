@@ -4148,7 +4148,7 @@ const pdef_rec pdef[PARAM_COUNT] = {
     {5537,45762,db_image+768226,Mis_vo_digi_override_point_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},35,3,255,255,255,2,1,{131,0,0}},
     {5538,45789,db_image+768322,Mis_vo_digi_override_vdc_hook,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{131,0,0}},
     {5539,45814,db_work_area+624984,Mis_vo_digi_override_state_hook,nullptr,nullptr,nullptr,nullptr,0,255,1,{'R','G'},0,0,255,255,255,1,1,{131,0,0}},
-    {5561,45841,db_image+768418,Mis_conv_count_hook,nullptr,nullptr,nullptr,nullptr,0,255,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
+    {5561,45841,db_image+768418,Mis_conv_count_hook,nullptr,nullptr,nullptr,nullptr,0,10,0,{'C','G'},0,0,255,255,255,1,0,{0,0,0}},
     {5562,45856,db_image+768419,nullptr,nullptr,nullptr,Mis_conv_name_default,nullptr,0,255,0,{'C','G'},45,5,255,255,255,11,1,{188,0,0}},
     {5563,45870,db_image+768529,Mis_conv_dbunits_hook,nullptr,nullptr,nullptr,nullptr,0,22,0,{'C','G'},0,0,255,255,255,1,1,{188,0,0}},
     {5564,45887,db_image+768540,nullptr,nullptr,nullptr,nullptr,nullptr,-32768,32767,0,{'C','G'},15,2,255,255,255,2,1,{188,0,0}},

@@ -266,17 +266,18 @@ bool Shown_in_view(const device_slot& s, int e)
     return true;
 }
 
-// The name rule of a suction group's pack: the node's description, the oil-type text of a
-// group that is not a pack, or "Controllers".
-void Pack_name(char* out, size_t size, int sg)
+// The name rule of a rack's pack: the node's description, the oil-type text of a rack that is
+// not a pack, or "Controllers". The pack's node is held at the rack's number (the pack switch
+// allocates it there), so all three read the rack.
+void Pack_name(char* out, size_t size, int rack)
 {
-    if (Db_getval(refr_pack_enable, sg) != 0) {
-        const int node = Node_of(rfgn_pack, sg);
+    if (Db_getval(refr_pack_enable, rack) != 0) {
+        const int node = Node_of(rfgn_pack, rack);
         out[0] = 0;
         if (node != 0) Db_gets(out, octl_description, node, 1);
         return;
     }
-    Db_gets(out, refr_oil_type, sg);
+    Db_gets(out, refr_oil_type, rack);
     if (out[0] == 0) std::snprintf(out, size, "%s", Get_phrase(FPH_Controllers));
 }
 
@@ -939,16 +940,22 @@ void Get_pack_name()
     Show_text(out);
 }
 
+// The pack of the rack chosen (the rack shown with the selected suction group).
 void Get_pack_name_rk()
 {
     char out[TEXT];
-    Pack_name(out, sizeof out, int(cur_dim.index[DIM_SG]));
+    Pack_name(out, sizeof out, int(cur_dim.index[DIM_RK]));
     Show_text(out);
 }
 
+// Whether the suction of the line's rack floats on its pack controller: the setting of the
+// rack's first suction group (a rack without a group shows it unset).
 void Get_pack_optimize_enable()
 {
     const int s = Dim_rack_slot(&cur_dim, Line_item());
     if (s < 1 || s > SUCTION_GROUPS) return Show_error_of("SG");
-    Show_text(Get_list_text(LIST_OPTIMIZE, Db_getval(rfsg_yxo_use_suct_float, s)));
+    dimension_list line_rack = cur_dim;
+    line_rack.index[DIM_RK] = uint32_t(s);
+    const int group = int(Dim_sg_slot(&line_rack, 1));
+    Show_text(Get_list_text(LIST_OPTIMIZE, group != 0 ? Db_getval(rfsg_yxo_use_suct_float, group) : 0));
 }

@@ -33,6 +33,9 @@ uint16_t saved_suction_link = 0;
 
 namespace {
 
+// The screen whose line sent the user to the group choice with saved_suction_link.
+uint16_t saved_suction_asker = 0;
+
 constexpr uint16_t PHRASE_LOCATE = 1648;
 
 int32_t& Dim(int id) { return cur_dim.index[id]; }
@@ -138,10 +141,14 @@ void Set_rack_via_cell()
 
 void Set_suction_group() { Dim(DIM_SG) = Dim_sg_slot(&cur_dim, O()); }
 
+// Enter on a group goes on to the screen the asking line named. The choice opened another way
+// (Rack Configuration's Bitzer line) leads back to the screen that opened it, with the group
+// chosen, never to a screen an earlier choice asked for.
 void Set_suction_and_screen()
 {
     Set_suction_group();
-    Link(saved_suction_link);
+    const uint16_t opener = scr_depth > 0 ? screen_history[scr_depth - 1].screen : 0;
+    Link(opener == saved_suction_asker ? saved_suction_link : opener);
 }
 
 void Set_suction_and_overview()
@@ -480,7 +487,10 @@ void Set_suction_screen()
         Dim(DIM_SG) = Dim_sg_slot(&cur_dim, 1);
         return;
     }
-    if (global_v_fld->link != SCN_RS_CNFG_SELECT_SCRN) saved_suction_link = global_v_fld->link;
+    if (global_v_fld->link != SCN_RS_CNFG_SELECT_SCRN) {
+        saved_suction_link = global_v_fld->link;
+        saved_suction_asker = current_screen_id;
+    }
     Link(SCN_RS_CNFG_SELECT_SCRN);
     refresh_mode = REFRESH_CLEAR;
 }

@@ -287,18 +287,20 @@ void Remove_pack()
     Message_box(-1, Remove_pack_answer, box_text, Get_phrase(FPH_Warning));
 }
 
+// The name of the chosen rack's pack: its pack controller's description, or the rack's label
+// when the rack is no pack (the pack's node is held at the rack's number).
 void Put_pack_name_rk()
 {
-    const int sg = int(cur_dim.index[DIM_SG]);
+    const int rack = int(cur_dim.index[DIM_RK]);
     char text[LINE_VALUE_TEXT_SIZE];
     std::memcpy(text, line_value.text, sizeof text);
     text[sizeof text - 1] = 0;
-    if (Db_getval(refr_pack_enable, sg) != 0) {
+    if (Db_getval(refr_pack_enable, rack) != 0) {
         bp_addr a{};
-        if (Bp_addr_get(&a, rfgn_pack, sg) != AOK || a.type == BP_INVALID || !Valid_node(a.bpidx)) return;
+        if (Bp_addr_get(&a, rfgn_pack, rack) != AOK || a.type == BP_INVALID || !Valid_node(a.bpidx)) return;
         Gl_puts(text, octl_description, int(a.bpidx), 1);
     } else {
-        Gl_puts(text, refr_oil_type, sg);
+        Gl_puts(text, refr_oil_type, rack);
     }
 }
 

@@ -110,12 +110,29 @@ TEST_F(Action_targets, SuctionScreenLeadsThroughTheGroupChoiceOnlyWithTwoGroups)
     Set_suction_screen();  // a second landing keeps the first link
     EXPECT_EQ(saved_suction_link, 5625);
 
+    // On the choice, opened by the asking screen (the newest level of the history), Enter on a
+    // group goes on to the screen the asking line named.
+    const uint16_t asker = current_screen_id;
+    const int32_t depth_before = scr_depth;
+    const history_entry level_before = screen_history[1];
+    scr_depth = 2;
+    screen_history[1].screen = asker;
     screen_field choice = screen_field_default;
     choice.o = 2;
     Set_global_v_fld(&choice);
     Set_suction_and_screen();
     EXPECT_EQ(cur_dim.index[DIM_SG], 4);
     EXPECT_EQ(choice.link, 5625);
+
+    // Opened by another screen's own link (Rack Configuration's Bitzer line), Enter on a group
+    // leads back to that screen, not to the screen the earlier choice asked for.
+    screen_history[1].screen = SCN_RACK_CNFG_SCRN;
+    choice.o = 1;
+    Set_suction_and_screen();
+    EXPECT_EQ(cur_dim.index[DIM_SG], 3);
+    EXPECT_EQ(choice.link, SCN_RACK_CNFG_SCRN);
+    screen_history[1] = level_before;
+    scr_depth = depth_before;
 }
 
 TEST_F(Action_targets, CircuitLineLeadsToTheConfigurationOfItsKind)

@@ -268,6 +268,7 @@ TEST_F(DeviceGrids, DetailGridAsksOnEveryFifteenthCallOrAtOnceOnRequest)
 
 TEST_F(DeviceGrids, PackNamesAndTheirErrors)
 {
+    cur_dim.index[DIM_RK] = SG;  // the rack whose number is SG: a pack's records are the rack's
     for (int sg = 1; sg <= 5; ++sg) ASSERT_EQ(Db_putval(0, refr_pack_enable, sg), AOK);
     ASSERT_EQ(Db_puts("", refr_oil_type, SG), AOK);
     line = screen_field_default;
@@ -288,6 +289,47 @@ TEST_F(DeviceGrids, PackNamesAndTheirErrors)
         line.o = c.item;
         Get_pack_name();
         EXPECT_STREQ(line_value.text, c.text) << c.item;
+    }
+}
+
+// Pack lines read the rack they name, also where the rack's number is no group of its own:
+// rack A in slot 1 (group 1, labelled "Dairy rack"), rack B in slot 3 (groups 2 and 3, labelled
+// "Frozen rack"), rack B chosen with its first group. The Pack line names rack B; the rack lines
+// show rack A's and rack B's labels, and whether the first group of each floats on its pack
+// (group 2 does, group 3 and group 1 do not).
+TEST_F(DeviceGrids, PackLinesReadTheRackTheyName)
+{
+    db_change_hook_override[Db_pidx(refr_rack_exists)] = Accept;
+    db_change_hook_override[Db_pidx(rfsg_yxo_use_suct_float)] = Accept;
+    for (int rk = 1; rk <= 5; ++rk) {
+        ASSERT_EQ(Db_putval(rk == 1 || rk == 3, refr_rack_exists, rk), AOK);
+        ASSERT_EQ(Db_putval(0, refr_pack_enable, rk), AOK);
+    }
+    ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 1), AOK);
+    ASSERT_EQ(Db_putval(1, refr_sctn_grp_index, 1, 1), AOK);
+    ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 3), AOK);
+    ASSERT_EQ(Db_putval(2, refr_sctn_grp_index, 3, 1), AOK);
+    ASSERT_EQ(Db_putval(3, refr_sctn_grp_index, 3, 2), AOK);
+    ASSERT_EQ(Db_puts("Dairy rack", refr_oil_type, 1), AOK);
+    ASSERT_EQ(Db_puts("Nothing", refr_oil_type, 2), AOK);
+    ASSERT_EQ(Db_puts("Frozen rack", refr_oil_type, 3), AOK);
+    for (int g = 1; g <= 3; ++g) ASSERT_EQ(Db_putval(g == 2, rfsg_yxo_use_suct_float, g), AOK);
+    cur_dim.index[DIM_RK] = 3;
+    cur_dim.index[DIM_SG] = 2;
+    line = screen_field_default;
+    Get_pack_name_rk();
+    EXPECT_STREQ(line_value.text, "Frozen rack");
+    struct {
+        uint16_t item;
+        const char* name;
+        const char* floats;
+    } cases[] = {{1, "Dairy rack", "Not Set"}, {2, "Frozen rack", "Active"}};
+    for (const auto& c : cases) {
+        line.o = c.item;
+        Get_pack_name();
+        EXPECT_STREQ(line_value.text, c.name) << c.item;
+        Get_pack_optimize_enable();
+        EXPECT_STREQ(line_value.text, c.floats) << c.item;
     }
 }
 

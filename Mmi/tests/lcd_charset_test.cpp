@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -292,6 +293,48 @@ std::vector<uint8_t> Small(uint8_t code)
 {
     const uint8_t* r = Font_small_rows(code);
     return {r, r + LCD_FONT_SMALL_ROWS};
+}
+
+// Which way a key glyph points, from its inked pixels (leftmost pixel = most significant bit):
+// a triangle's tip is the one side whose outermost inked column holds a single pixel.
+enum class pointing { left, right, other };
+
+pointing Pointing(const std::vector<uint32_t>& rows, int width)
+{
+    int left_col = width, right_col = -1;
+    for (uint32_t r : rows)
+        for (int c = 0; c < width; ++c)
+            if (r >> (width - 1 - c) & 1u) {
+                left_col = std::min(left_col, c);
+                right_col = std::max(right_col, c);
+            }
+    if (right_col < 0) return pointing::other;
+    int at_left = 0, at_right = 0;
+    for (uint32_t r : rows) {
+        at_left += int(r >> (width - 1 - left_col) & 1u);
+        at_right += int(r >> (width - 1 - right_col) & 1u);
+    }
+    if (at_left == 1 && at_right > 1) return pointing::left;
+    if (at_right == 1 && at_left > 1) return pointing::right;
+    return pointing::other;
+}
+
+// The local menu draws Previous and Next with the glyphs of their keys, codes 127 and 129: a
+// triangle pointing left and one pointing right, in the small and the large font alike.
+TEST(LcdFonts, PreviousAndNextGlyphsPointTheirWay)
+{
+    const struct {
+        uint8_t code;
+        pointing way;
+    } cases[] = {{127, pointing::left}, {129, pointing::right}};
+    for (const auto& c : cases) {
+        const uint8_t* small = Font_small_rows(c.code);
+        EXPECT_EQ(Pointing(std::vector<uint32_t>(small, small + LCD_FONT_SMALL_ROWS), 8), c.way) << int(c.code);
+        const auto large = Font_large_rows(c.code);
+        std::vector<uint32_t> rows;
+        for (int r = 0; r < LCD_FONT_LARGE_ROWS; ++r) rows.push_back(uint32_t(large[r][0]) << 8 | large[r][1]);
+        EXPECT_EQ(Pointing(rows, 16), c.way) << int(c.code);
+    }
 }
 
 TEST(LcdFonts, PinnedGlyphs)

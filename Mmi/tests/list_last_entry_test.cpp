@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <string>
 
+#include "Database/board_points.h"
+#include "Database/catalogue/catalogue.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
 #include "Database/pnum.h"
 #include "Mmi/screens.h"
 #include "Mmi/tests/cond_fixture.h"
 #include "ids/screens.h"
+#include "kernel/tests/kernel_fixture.h"
 #include "network/devices/device_slot.h"
 #include "network/devices/device_views.h"
 
@@ -815,6 +818,180 @@ TEST_F(ListLastEntry, UnitsOnlinePageToTheLastUnitAndController)
         }
         EXPECT_EQ(page_num, r.pages) << "no page after the last unit and controller";
     }
+}
+
+// ---- Lists that once stopped short ----
+
+// List RO points pages every relay output to the last; Misc Pts Cfg - Main Menu has a line for
+// each of the ten conversions on its one page; the case controller's alarm screen shows the
+// suspension of the circuit stepped to. A line that changes acts on the entry it shows and asks
+// the login its screen gives; no walk leaves an error line in the trace.
+constexpr int LOGGED_OUT = 7;
+
+class ListReachWalks : public ListLastEntry {
+protected:
+    void SetUp() override
+    {
+        ListLastEntry::SetUp();
+        Reject_trace_errors();
+        // A user of slot 1 (the supervisor) with code 2468 and account 11, logged in.
+        Keys("set syst_auth_codes[1] = 2468\nset syst_acct_codes[1][1] = 11\n");
+    }
+
+    static bool Login_asked() { return Is_dialog(SCN_F2_AUTHORIZATION_DIALOG); }
+
+    // Nobody logged in; then, through the login dialog, the supervisor.
+    static void Log_out() { Db_putval(LOGGED_OUT, syst_auth_level, int(this_uconn)); }
+    static void Log_in_here()
+    {
+        ASSERT_TRUE(Login_asked());
+        Keys("text 2468\nkey Enter\ntext 11\nkey Enter\nadvance 2\n");
+        ASSERT_FALSE(Login_asked());
+    }
+
+    // Every error line of the trace, those of the program ("ERROR:") and of the database
+    // ("ERROR(") alike.
+    static std::string Error_lines()
+    {
+        std::string out;
+        for (const std::string& line : kernel_test::Log())
+            if (line.rfind("ERROR", 0) == 0) out += line + "\n";
+        return out;
+    }
+};
+
+// List RO points.
+
+// Fifteen relay outputs: entry e is board point 100 - 5e, tagged "RO%02d" (the list comes in
+// tag order) and named "Relay %02d".
+constexpr int RELAYS = 15;
+int Relay_point(int e) { return 100 - 5 * e; }
+
+class RelayPointPages : public ListReachWalks {
+protected:
+    void SetUp() override
+    {
+        ListReachWalks::SetUp();
+        const point_type_def& ro = point_type_rec[1];
+        for (int e = 1; e <= RELAYS; ++e) {
+            ASSERT_EQ(Db_putval(0, ro.pnum[0], BPINDEX, Relay_point(e)), AOK);
+            ASSERT_EQ(Db_puts(Numbered("RO%02d", e).c_str(), ro.pnum[1], BPINDEX, Relay_point(e)), AOK);
+            ASSERT_EQ(Db_puts(Numbered("Relay %02d", e).c_str(), ro.pnum[3], BPINDEX, Relay_point(e)), AOK);
+        }
+    }
+    // Row r of the page shows relay e: its name and its tag.
+    static void Expect_relay(int row, int e)
+    {
+        EXPECT_EQ(Cells(row, 1, 8), Numbered("Relay %02d", e)) << "row " << row << ": " << Row(row);
+        EXPECT_EQ(Cells(row, 18, 4), Numbered("RO%02d", e)) << "row " << row << ": " << Row(row);
+    }
+    // Twelve a page from row 6: relays 1 to 12, then 13 to 15 and nothing below; the page-down
+    // key stops there and the page-up key returns.
+    static void Walk()
+    {
+        for (int e = 1; e <= 12; ++e) Expect_relay(5 + e, e);
+        Keys("key PgDn\nadvance 1\n");
+        EXPECT_EQ(page_num, 2);
+        for (int e = 13; e <= RELAYS; ++e) Expect_relay(e - 7, e);
+        for (int row = 9; row <= 17; ++row) EXPECT_TRUE(Blank(row)) << "row " << row << ": " << Row(row);
+        Keys("key PgDn\nadvance 1\n");
+        EXPECT_EQ(page_num, 2) << "no page after the last relay";
+        Expect_relay(6, 13);
+        Keys("key PgUp\nadvance 1\n");
+        EXPECT_EQ(page_num, 1);
+        Expect_relay(6, 1);
+    }
+};
+
+// From the Network menu, and as the start screen the site chose (the Home key): the list is the
+// screen's own, prepared on entry, whatever list another screen left behind.
+TEST_F(RelayPointPages, ListRoPointsPagesEveryRelayToTheLast)
+{
+    ASSERT_EQ(Db_putval(37, list_count), AOK);  // a list another screen left
+    Keys("show 07-0105\nadvance 1\nselect \"List RO points\"\nkey Enter\nadvance 1\n");
+    ASSERT_EQ(current_screen_id, SCN_07_0109) << Row(2);
+    Walk();
+    ASSERT_EQ(Db_putval(3, syst_main_screen), AOK);
+    Keys("show 07-0105\nadvance 1\nkey Home\nadvance 1\n");
+    ASSERT_EQ(current_screen_id, SCN_07_0109) << Row(2);
+    Walk();
+    EXPECT_EQ(Error_lines(), "");
+}
+
+// Misc Pts Cfg - Main Menu.
+
+// Ten conversions named "Gas 01" to "Gas 10"; the tenth counts in tenths of ppm (units 6), its
+// range 1.5 to 100.0 showing as 15 and 1000.
+TEST_F(ListReachWalks, MiscPointsSetupHasALineForEachOfTheTenConversions)
+{
+    ASSERT_EQ(Db_putval(10, mis_conv_count), AOK);
+    for (int k = 1; k <= 10; ++k) {
+        ASSERT_EQ(Db_puts(Numbered("Gas %02d", k).c_str(), mis_conv_name, k), AOK);
+        ASSERT_EQ(Db_putfval(float(k), mis_conv_min_value, k), AOK);
+    }
+    ASSERT_EQ(Db_putval(6, mis_conv_dbunits, 10), AOK);
+    ASSERT_EQ(Db_putfval(1.5f, mis_conv_min_value, 10), AOK);
+    ASSERT_EQ(Db_putfval(100.0f, mis_conv_max_value, 10), AOK);
+    Keys("show 11-0101\nadvance 1\n");
+    ASSERT_EQ(current_screen_id, SCN_11_0101) << Row(2);
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(Cells(3 + k, 2, 6), Numbered("Gas %02d", k)) << Row(3 + k);
+    EXPECT_EQ(Cells(13, 21, 8), "      15") << Row(13);
+    EXPECT_EQ(Cells(13, 30, 8), "    1000") << Row(13);
+    Keys("key PgDn\nadvance 1\n");
+    EXPECT_EQ(page_num, 1) << "one page";
+
+    // The tenth's low end, typed on its line: 2.5 ppm for the tenth conversion alone.
+    Keys("select row 13 21\ntext 25\nkey Enter\nadvance 1\n");
+    EXPECT_FLOAT_EQ(Db_getfval(mis_conv_min_value, 10), 2.5f);
+    for (int k = 1; k <= 9; ++k) EXPECT_FLOAT_EQ(Db_getfval(mis_conv_min_value, k), float(k)) << k;
+    EXPECT_EQ(Cells(13, 21, 8), "      25") << Row(13);
+
+    // Nobody logged in: the login first, then the value.
+    Log_out();
+    Keys("show 11-0101\nadvance 1\nselect row 13 21\ntext 3\n");
+    EXPECT_TRUE(Login_asked());
+    EXPECT_FLOAT_EQ(Db_getfval(mis_conv_min_value, 10), 2.5f);
+    Log_in_here();
+    Keys("show 11-0101\nadvance 1\nselect row 13 21\ntext 35\nkey Enter\nadvance 1\n");
+    EXPECT_FLOAT_EQ(Db_getfval(mis_conv_min_value, 10), 3.5f);
+    EXPECT_EQ(Error_lines(), "");
+}
+
+// The case controller's alarm screen.
+
+// Suction group 1 has one circuit of this unit's own; group 2 has two of its own and, third, a
+// circuit served by a case controller. The Next key steps from the first circuit's alarm screen
+// to the controller's, which shows and suspends that circuit's alarms, and from there on to the
+// first circuit's again.
+TEST_F(ListReachWalks, CaseControllerAlarmScreenSuspendsTheCircuitSteppedTo)
+{
+    Keys("set refr_num_of_sctn_grps_per_rack[1] = 2\nset rfct_num_of_circuits[1] = 1\n"
+         "set rfct_num_of_circuits[2] = 3\nset rfct_type[2][3] = 2\nadvance 1\n");
+    Keys("show 01-0149\nadvance 1\n");
+    for (int step = 0; step < 4 && current_screen_id != SCN_01_0150; ++step) Keys("key Next\nadvance 1\n");
+    ASSERT_EQ(current_screen_id, SCN_01_0150) << Row(2);
+    ASSERT_EQ(cur_dim.index[DIM_SG], 2u);
+    ASSERT_EQ(cur_dim.index[DIM_CT], 3u);
+    const int ca = int(cur_dim.index[DIM_CA]);
+    EXPECT_NE(Row(4).find("Alarm Suspend"), std::string::npos) << Row(4);
+    EXPECT_TRUE(Blank(5)) << "no duration while nothing is suspended: " << Row(5);
+
+    Log_out();
+    Keys("show 01-0150\nadvance 1\nselect row 4 26\ntext 1\n");
+    EXPECT_TRUE(Login_asked());
+    EXPECT_EQ(Db_getval(rfct_soft_alarm_override, 2, 3, ca), 0);
+    Log_in_here();
+    Keys("show 01-0150\nadvance 1\nselect row 4 26\ntext 1\nkey Enter\nadvance 1\n");
+    EXPECT_EQ(Db_getval(rfct_soft_alarm_override, 2, 3, ca), 3);
+    EXPECT_EQ(Db_getval(rfct_soft_alarm_override, 1, 1, ca), 0);
+    EXPECT_EQ(Db_getval(rfct_soft_alarm_override, 2, 1, ca), 0);
+    EXPECT_NE(Row(5).find("Duration"), std::string::npos) << "the duration of the suspension: " << Row(5);
+    // Next goes on from the last circuit to the first, whose alarm screen is this unit's own.
+    Keys("key Next\nadvance 1\n");
+    EXPECT_EQ(current_screen_id, SCN_01_0149) << Row(2);
+    EXPECT_EQ(cur_dim.index[DIM_SG], 1u);
+    EXPECT_EQ(cur_dim.index[DIM_CT], 1u);
+    EXPECT_EQ(Error_lines(), "");
 }
 
 }  // namespace

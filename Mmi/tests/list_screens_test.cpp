@@ -98,23 +98,25 @@ const known stale_known[] = {
                   "one-entry alarm-configuration list shown after the last schedule page\""},
     {SCN_07_0164, "Alarm Cfg Bitzer: its list is the one `Set_alarm_bitz_cnfg_screen`, the put of the line "
                   "leading to it, prepares: \"`list_count` := 1\""},
-    // Not mended yet.
-    {SCN_07_0109, "List RO points (start screen): its lines read a list no entry of its own prepares"},
 };
 
 // Screens without a page size whose lists have more entries than lines.
 const known unpaged_known[] = {
-    // Found by the check, each with the count that outgrows the lines; not mended yet.
-    {SCN_01_0150, "CASE_SRV4_SCRN: three case-light schedule lines (`rf52_lite_num_of_scheds`); `Num_521_lite_scheds` "
-                  "counts them by the page, \"`Get_page_index()` <= 4\", but the screen has no page size"},
-    {SCN_02_0110, "Cooling Scheds - Damper: four schedule lines (`hvdm_num_of_scheds`); its next page is the next "
-                  "schedule screen of the unit (`Page_down_damper_schedule`)"},
-    {SCN_02_1060, "HVAC Generic Device Setup: four device lines (`octl_generic_devlist_num`), three file "
-                  "lines (`octl_dir_result_num`); its Device List line leads to Device.lst Management, which "
-                  "pages every device"},
-    {SCN_02_1123, "Device Settings: three device-file lines (`octl_generic_devlist_num`)"},
-    {SCN_11_0101, "Misc Pts Cfg - Main Menu: eight conversion factor lines (`mis_conv_count`), of \"ten entries "
-                  "for the user-defined conversions\""},
+    // One page by the rules their lines and entries follow; the whole list is shown elsewhere.
+    {SCN_02_0110, "Cooling Scheds - Damper: its entry sets no page size and counts a line's schedule by its "
+                  "offset, `Prepare_damper_sched` \"as above with `hvdm_sched_type`\" (\"every field of type 9 "
+                  "whose schedule (item offset o) has ... `sched_type`[ahu][o] = 11\"); \"0 means that the screen "
+                  "is no paged list\", and its page-down key leaves for the unit's next schedule screen, "
+                  "`Page_down_damper_schedule` \"m < 2: 5840 when `Night_setback_4_Cooling`, else 5856 ...\"; "
+                  "Damper Schedules, of the same entry, has a line for each of the twelve"},
+    {SCN_02_1060, "HVAC Generic Device Setup: four device lines, three file lines; its entry sets no page size, "
+                  "`Init_generic_list_for_hvac` \"`Fill_udf_list`; then the device list of HVAC devices\", and "
+                  "\"0 means that the screen is no paged list\"; its Device List line leads to Device.lst "
+                  "Management, which pages every device"},
+    {SCN_02_1123, "Device Settings: three device-file lines; its parameter lines number their parameter by the "
+                  "line alone, `Get_override_num` \"text := the object phrase used as a format, printed with o\", "
+                  "so that a second page would show parameters 4 to 6 as 1 to 3; Device.lst Management pages "
+                  "every device"},
 };
 
 class ListScreens : public ui_test::Ui_task_fixture {
@@ -344,7 +346,7 @@ TEST_F(ListScreens, PagedListsHaveANextPageThatEndsWithTheList)
                         SCN_02_1066, SCN_07_0122, SCN_07_0123, SCN_01_0111, SCN_01_0902, SCN_02_0109, SCN_03_0101,
                         SCN_01_0280, SCN_10_0002, SCN_10_0011, SCN_01_1006, SCN_01_1076, SCN_01_1201,
                         SCN_01_1204, SCN_01_1205, SCN_01_1206, SCN_09_0354, SCN_01_0190, SCN_11_0316,
-                        SCN_12_0501, SCN_11_0501, SCN_01_0108, SCN_02_0002, SCN_02_1131, SCN_07_0144,
+                        SCN_12_0501, SCN_11_0501, SCN_07_0109, SCN_01_0108, SCN_02_0002, SCN_02_1131, SCN_07_0144,
                         SCN_ACTIVE_ALARMS,                         SCN_ALARM_LOG, SCN_NETWORK_ALARM_LOG_2, SCN_NETWORK_ALARM_LOG_3, SCN_NETWORK_ALARM_LOG_4}) {
         const screen_rec* s = Get_screen_rec(id);
         ASSERT_NE(s, nullptr) << id;

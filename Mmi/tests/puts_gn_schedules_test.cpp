@@ -204,7 +204,7 @@ TEST_F(GnSchedules, PackCaseCountAsksBeforeDeletingCaseControllers)
 
 TEST_F(GnSchedules, PackNameGoesToTheControllerOrTheRackLabel)
 {
-    cur_dim.index[DIM_SG] = 1;
+    cur_dim.index[DIM_RK] = 1;
     Reset_line_value();
     std::strcpy(line_value.text, "Dairy pack");
     Put_pack_name_rk();
@@ -213,12 +213,12 @@ TEST_F(GnSchedules, PackNameGoesToTheControllerOrTheRackLabel)
     EXPECT_EQ(std::string(text), "Dairy pack");
 
     // A pack: the name goes to the description of its pack controller (board point 9 on
-    // suction group 2), and the label stays.
+    // rack 2), and the label stays.
     ASSERT_EQ(Db_putval(1, refr_pack_enable, 2), AOK);
     ASSERT_EQ(Db_putval(9, rfgn_pack, 2), AOK);
     ASSERT_EQ(Db_putval(12, dbsy_octl_gn_bdpt_num, BPINDEX, 9), AOK);
     ASSERT_EQ(Db_puts("Rack label", refr_oil_type, 2), AOK);
-    cur_dim.index[DIM_SG] = 2;
+    cur_dim.index[DIM_RK] = 2;
     Reset_line_value();
     std::strcpy(line_value.text, "Freezer pack");
     Put_pack_name_rk();

@@ -495,6 +495,24 @@ TEST_F(TwoStageRackConfig, HighSideHasNoLowSideShutdownLines)
         EXPECT_EQ(Row(row).find_first_not_of(' '), std::string::npos) << row << ": " << Row(row);
 }
 
+// Suction Options names the rack and group it shows under its title, the low side (group 4) or
+// the high side (group 2) of rack B.
+TEST_F(TwoStageRackConfig, SuctionOptionsNamesItsRackAndGroup)
+{
+    ASSERT_EQ(Db_puts("B", refr_racks_id, RK), AOK);
+    ASSERT_EQ(Db_puts("Low side", rfsg_name, LOW), AOK);
+    ASSERT_EQ(Db_puts("High side", rfsg_name, HIGH), AOK);
+    const struct {
+        int group;
+        const char* row3;
+    } cases[] = {{LOW, " Rack B              Low side       "}, {HIGH, " Rack B              High side      "}};
+    for (const auto& c : cases) {
+        cur_dim.index[DIM_SG] = c.group;
+        ASSERT_EQ(Run("show 02-1300\nadvance 1\n"), 0);
+        EXPECT_EQ(Row(3).substr(0, 36), c.row3) << c.group;
+    }
+}
+
 }  // namespace
 
 }  // namespace rack_screen_lines_test_file

@@ -99,21 +99,23 @@ TEST_F(SetupEntryLines, RackLinesSetTheGroupsOfTheNthExistingRack)
 }
 
 // Pack Config of rack 2, whose one group sits in slot 3 (rack 1 holds slots 1 and 2): the name
-// line shows and takes the label of the screen's suction group; the count of case controllers
-// is that group's number of circuits.
+// line shows and takes the label of the screen's rack (a rack that is no pack), not that of the
+// rack whose number is the group's; the count of case controllers is that group's number of
+// circuits.
 TEST_F(SetupEntryLines, PackNameAndCountAreThoseOfTheScreensGroup)
 {
     ASSERT_EQ(Db_putval(2, refr_num_of_sctn_grps_per_rack, 1), AOK);
     ASSERT_EQ(Db_putval(1, refr_num_of_sctn_grps_per_rack, 2), AOK);
     ASSERT_EQ(Db_getval(refr_sctn_grp_index, 2, 1), 3);
-    ASSERT_EQ(Db_puts("Rack two", refr_oil_type, 2), AOK);  // what the screen must not show
+    ASSERT_EQ(Db_puts("Rack two", refr_oil_type, 2), AOK);
+    ASSERT_EQ(Db_puts("Rack three", refr_oil_type, 3), AOK);  // what the screen must not show
     cur_dim.index[DIM_RK] = 2;
     ASSERT_EQ(Run("show 01-1200\nadvance 1\n"), 0);
     ASSERT_EQ(cur_dim.index[DIM_SG], 3);
-    EXPECT_EQ(Row(10).substr(24, 11), "Controllers") << Row(10);
+    EXPECT_EQ(Row(10).substr(24, 9), "Rack two ") << Row(10);
     Retype(10, 24, "Dairy");
-    EXPECT_EQ(Text_of(refr_oil_type, 3), "Dairy");
-    EXPECT_EQ(Text_of(refr_oil_type, 2), "Rack two");
+    EXPECT_EQ(Text_of(refr_oil_type, 2), "Dairy");
+    EXPECT_EQ(Text_of(refr_oil_type, 3), "Rack three");
     EXPECT_EQ(Row(10).substr(24, 6), "Dairy ") << Row(10);
     Type(11, 24, "4");
     EXPECT_EQ(Db_getval(rfct_num_of_circuits, 3), 4);

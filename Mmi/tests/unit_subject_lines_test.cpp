@@ -58,21 +58,25 @@ TEST_F(UnitSubjectLines, InputTypesOfTheChosenUnitsController)
     EXPECT_EQ(Row(7).substr(29, 11), "Smoke Det  ") << Row(7);
 }
 
-// Dehumidify Status of unit 2 (dehumidifying): its optimum leaving air temperature, the entering
-// dew point 57.5 less its coil constant 12.0; a unit that does not dehumidify has no such line.
+// Dehumidify Status of unit 2 (dehumidifying), named below the title: its optimum leaving air
+// temperature, the entering dew point 57.5 less its coil constant 12.0; a unit that does not
+// dehumidify has no such line.
 TEST_F(UnitSubjectLines, OptimumLeavingAirOfTheChosenUnit)
 {
     for (int u = 1; u <= 3; ++u) {
+        ASSERT_EQ(Db_puts(("Unit " + std::string(1, char('A' + u - 1))).c_str(), hvac_unit_name, u), AOK);
         ASSERT_EQ(Db_putval(u == UNIT ? 1 : 0, hvdh_num_stages, u), AOK);
         ASSERT_EQ(Db_putfval(u == UNIT ? 57.5f : 70.0f, hvac_calc_dewpoint_entering, u), AOK);
         ASSERT_EQ(Db_putfval(u == UNIT ? 12.0f : 5.0f, hvac_smart_coil_constant, u), AOK);
     }
     Choose_unit(UNIT);
     ASSERT_EQ(Run("show 02-0707\nadvance 1\n"), 0);
+    EXPECT_NE(Row(3).find("Unit B"), std::string::npos) << Row(3);
     EXPECT_NE(Row(8).find("Optimum LAT"), std::string::npos) << Row(8);
     EXPECT_NE(Row(8).substr(24, 10).find("45.5"), std::string::npos) << Row(8);
     Choose_unit(3);
     ASSERT_EQ(Run("show 02-0707\nadvance 1\n"), 0);
+    EXPECT_NE(Row(3).find("Unit C"), std::string::npos) << Row(3);
     EXPECT_EQ(Row(8).find("Optimum LAT"), std::string::npos) << Row(8);
 }
 

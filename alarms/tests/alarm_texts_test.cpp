@@ -256,6 +256,25 @@ TEST_F(AlarmTexts, ListLinesByPointTypeAndClass)
     EXPECT_STREQ(Alarm_address_text(out, 10, 0), " 0");
 }
 
+// A logged alarm of a type that has configuration entries but whose slot names none (a test
+// alarm raised from the console under such a type), and so no point: its list, log and detail
+// lines read no configuration field and nothing of a point, so drawing them records no failed
+// read.
+TEST_F(AlarmTexts, AlarmWithoutConfigurationReadsNoEntry)
+{
+    Put_ring(6, {38, 2, ALOG_NO_CONFIG, 1, 0, 0, 1});
+    const uint16_t fields[] = {acfg_bpindex, acfg_node_type, acfg_lookup, acfg_setpoint, anlg_value_type};
+    uint8_t before[5];
+    for (int i = 0; i < 5; ++i) before[i] = uint8_t(Db_getval(erro_read_count, Db_pidx(fields[i]) + 1));
+    char out[ALARM_TEXT_SIZE];
+    Alarm_list_line(out, 6, 0);
+    for (int line = 1; line <= 3; ++line) Format_alarm_log_entry(out, 1, line, 6);
+    Alarm_detail_text(out, 6, 0, 0);
+    Alarm_detail_text(out, 6, 1, 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Db_getval(erro_read_count, Db_pidx(fields[i]) + 1), before[i]) << i;
+}
+
 TEST_F(AlarmTexts, DetailLinesInTheirThreeForms)
 {
     const std::string deg = Deg();
