@@ -80,36 +80,26 @@ uint8_t Table_byte(int pnum, int i1, int i2 = 0, int i3 = 0)
     return linear < 0 ? 0 : r->value[linear];
 }
 
-// The BP_NUM table of each type 0 to 16 and its element count (none for a table not defined),
-// looked up once: the definition table never changes.
-struct number_table {
-    const uint8_t* value;
-    uint32_t count;
-};
+}  // namespace
 
-const number_table* Number_tables()
+const bp_number_table* bp_number_tables = nullptr;
+
+const bp_number_table* Db_build_number_tables()
 {
+    // The definition table never changes: the tables are looked up once.
     static const auto tables = [] {
-        std::array<number_table, 17> t{};
+        std::array<bp_number_table, 17> t{};
         for (int type = 0; type <= 16; ++type) {
             const pdef_rec* r = Rec(point_type_rec[type].pnum[0]);
             if (r) t[size_t(type)] = {r->value, Pdef_element_count(int(r - pdef))};
         }
         return t;
     }();
-    return tables.data();
+    bp_number_tables = tables.data();
+    return bp_number_tables;
 }
 
-// The number the type's BP_NUM holds for bpidx; BP_NUM_FREE for a slot outside the table.
-uint16_t Stored_number(uint8_t type, int bpidx)
-{
-    if (type > 16 || bpidx < 1) return BP_NUM_FREE;
-    const number_table& t = Number_tables()[type];
-    if (!t.value || uint32_t(bpidx) > t.count) return BP_NUM_FREE;
-    uint16_t v;
-    std::memcpy(&v, t.value + (bpidx - 1) * 2, 2);
-    return v;
-}
+namespace {
 
 void Invalidate(bp_addr* a)
 {
@@ -200,7 +190,7 @@ bool Check_uwj(bp_addr* a, bool types_0_2_only_wide)
         return false;
     if (types_0_2_only_wide && a->wide && t != 0 && t != 2) return false;
     a->bpidx = Type_lookup(t, a->node, a->point);
-    if (a->bpidx != 0 && Stored_number(t, a->bpidx) != a->number) a->bpidx = 0;
+    if (a->bpidx != 0 && Db_point_number(t, a->bpidx) != a->number) a->bpidx = 0;
     return true;
 }
 
@@ -323,7 +313,7 @@ void Bp_from_bpidx(bp_addr* out, uint8_t type, uint8_t bpidx)
 {
     Start(out, type);
     out->bpidx = bpidx;
-    const uint16_t n = Stored_number(type, bpidx);
+    const uint16_t n = Db_point_number(type, bpidx);
     if (type > 16 || bpidx == 0 || n == BP_NUM_FREE) {
         Invalidate(out);
         return;
@@ -490,7 +480,7 @@ uint8_t Db_checkbp_slot(uint16_t pnum, int bpidx)
 {
     if (bpidx == 0) return 0;
     const uint8_t type = Reference_type(pnum, uint8_t(bpidx));
-    const uint16_t n = Stored_number(type, bpidx);
+    const uint16_t n = Db_point_number(type, bpidx);
     if (type > 16 || n == BP_NUM_FREE || n == BP_NUM_NO_ADDR) return 0;
     bp_addr a;
     Start(&a, type);
@@ -641,7 +631,7 @@ int Db_getbp(uint8_t* list, int32_t type, const char* format, ...)
     listed_point found[255];
     int count = 0;
     for (int m = 1; m <= slots && count < 255; ++m) {
-        const uint16_t n = Stored_number(uint8_t(type), m);
+        const uint16_t n = Db_point_number(uint8_t(type), m);
         if (n == BP_NUM_FREE || (addressed_only && n == BP_NUM_NO_ADDR)) continue;
         const char* tag = reinterpret_cast<const char*>(tags->value + (m - 1) * tags->esize);
         const size_t tag_len = strnlen(tag, tags->esize);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "Database/db_access.h"
 
@@ -96,6 +97,28 @@ int Bp_addr_get(bp_addr* out, uint16_t pnum, ...);
 namespace db_entry {
 uint8_t Db_checkbp(uint16_t pnum, ...);
 }  // namespace db_entry
+// The point number table (BP_NUM) of each type 0 to 16: its first element and its element
+// count (none for a table not defined). Built at the first look; none before.
+struct bp_number_table {
+    const uint8_t* value;
+    uint32_t count;
+};
+extern const bp_number_table* bp_number_tables;
+[[gnu::cold]] const bp_number_table* Db_build_number_tables();
+
+// The number the point number table of type 0 to 16 holds for slot bpidx; BP_NUM_FREE for a
+// slot outside the table or a type without one.
+inline uint16_t Db_point_number(uint8_t type, int bpidx)
+{
+    if (type > 16 || bpidx < 1) return BP_NUM_FREE;
+    const bp_number_table* tables = bp_number_tables;
+    if (!tables) [[unlikely]] tables = Db_build_number_tables();
+    const bp_number_table& t = tables[type];
+    if (!t.value || uint32_t(bpidx) > t.count) return BP_NUM_FREE;
+    uint16_t v;
+    std::memcpy(&v, t.value + (bpidx - 1) * 2, 2);
+    return v;
+}
 // The check of Db_checkbp for the slot its element holds.
 uint8_t Db_checkbp_slot(uint16_t pnum, int bpidx);
 

@@ -12,6 +12,7 @@
 
 #include "Database/db_access.h"
 #include "Database/pdef.h"
+#include "Database/value_refusal.h"
 
 namespace {
 
@@ -128,6 +129,47 @@ constexpr uint8_t value_holding[] = {2, 4, 5};
 constexpr uint8_t state_holding[] = {4, 5};
 
 }  // namespace
+
+namespace {
+
+// A reference whose points the board-point parameter pidx holds.
+bool Names_points_of(int ref_pidx, int pidx)
+{
+    if (pidx < 0) return false;
+    const pdef_rec& ref = pdef[ref_pidx];
+    const pdef_rec& r = pdef[pidx];
+    return r.obj_class == OBJ_BP_INDEXED && ref.obj_class == OBJ_POINT_REF && ref.point_class == r.point_class &&
+           (r.point_type == PTYPE_ANY || ref.point_type == r.point_type);
+}
+
+}  // namespace
+
+bool Db_unwired_put_unless(int* status, uint16_t state_pnum, uint16_t value_pnum, int write_op, int32_t ref,
+                           const dimension_list* list)
+{
+    if (!list || Db_read_trace_on() || Db_write_trace_on() || sram_language >= 8) return false;
+    if (uint32_t(ref - DB_PLAIN_FIRST) > uint32_t(DB_PLAIN_LAST - DB_PLAIN_FIRST)) return false;
+    const int ref_pidx = db_short::Plain_pidx(uint16_t(ref));
+    if (ref_pidx < 0) return false;
+    const db_plain_rec& r = db_plain_table[ref_pidx];
+    if (r.storage != DB_BYTE || r.width != 1 || r.dim_count > 3) return false;
+    const int32_t at = db_short::Offset(r, int32_t(DIMLIST), list);
+    if (at < 0 || r.value[at] != 0) return false;
+    const int state_pidx = Db_pidx(state_pnum);
+    const int value_pidx = Db_pidx(value_pnum);
+    if (!Names_points_of(ref_pidx, state_pidx) || !Names_points_of(ref_pidx, value_pidx)) return false;
+    // Where the engines report the failure: the reference's element.
+    int32_t loc[3] = {0, 0, 0};
+    for (int d = 0; d < r.dim_count; ++d) loc[d] = list->index[r.dim_ids[d]];
+    Db_record_failure(state_pidx, state_pnum, ref_pidx, BPALLO, OP_DB_GETB, loc);
+    last_get_err = BPALLO;
+    // A write forgets the reasons an earlier write of its parameter was refused.
+    if (last_hook_refusal.pidx == value_pidx) last_hook_refusal.text[0] = 0;
+    if (last_value_refusal.pidx == value_pidx) last_value_refusal.pidx = -1;
+    Db_record_failure(value_pidx, value_pnum, ref_pidx, BPALLO, write_op, loc);
+    *status = BPALLO;
+    return true;
+}
 
 int Anlg_put_unless_overridden(double value, ...)
 {

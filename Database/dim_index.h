@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
+#include <type_traits>
 
 #include "Database/db_access.h"
 #include "Database/db_trace.h"
@@ -50,9 +52,31 @@ int Digi_value_put_unless_overridden(int value, ...);
 // index the short way, the write goes with the caller's arguments as before. The same outcome;
 // with bp 0 or while reads are traced (the read is then made as it stands, to be seen) it is
 // Digi_value_put_unless_overridden itself.
+// The short way of an override-aware write through point reference ref, named by DIMLIST and
+// list, whose element holds no slot: the read of the override state (state_pnum) and the write of
+// the value (value_pnum, operation write_op) both fail (BPALLO) and are recorded as failures, as
+// the engines record them, and nothing else happens. True with that status in *status when it
+// took the write; false, having done nothing, when the engines must take it: a slot in the
+// element, the read or write trace on, a language outside the eight (every read refused), a
+// reference that is not one of the parameters' points, or indexes outside the reference.
+bool Db_unwired_put_unless(int* status, uint16_t state_pnum, uint16_t value_pnum, int write_op, int32_t ref,
+                           const dimension_list* list);
+
 template <class... I>
 int Digi_value_put_unless_overridden_at(int value, int bp, I... idx)
 {
+    if constexpr (sizeof...(I) == 3) {
+        const auto args = std::make_tuple(idx...);
+        using list_type = std::tuple_element_t<2, decltype(args)>;
+        if constexpr (std::is_integral_v<std::tuple_element_t<0, decltype(args)>> &&
+                      std::is_convertible_v<list_type, const dimension_list*>) {
+            int status;
+            if (bp <= 0 && int32_t(std::get<1>(args)) == DIMLIST &&
+                Db_unwired_put_unless(&status, digi_override_status, digi_current_value, OP_GL_PUTB,
+                                      int32_t(std::get<0>(args)), std::get<2>(args)))
+                return status;
+        }
+    }
     if (bp <= 0 || Db_read_trace_on()) return Digi_value_put_unless_overridden(value, idx...);
     const int32_t state = Db_getval(digi_override_status, BPINDEX, bp);
     if (last_get_err == AOK && (state == 2 || state == 4 || state == 5)) return state;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Database/board_points.h"
 #include "Database/converters.h"
 #include "Database/db_trace.h"
 #include "Database/engine_fast.h"
@@ -105,11 +106,8 @@ int Check_allocated(int owner_type, int point_class, int bpidx, bool configured)
 {
     int type = owner_type;
     if (type > 16) type = Db_slot_type(point_class, bpidx);
-    if (type > 16) return BPALLO;
-    const int num_pidx = Db_pidx(Db_point_type_pnum(type, 0));
-    if (num_pidx < 0 || bpidx > int(Pdef_element_count(num_pidx))) return BPALLO;
-    uint16_t num;
-    std::memcpy(&num, pdef[num_pidx].value + (bpidx - 1) * 2, 2);
+    if (type < 0 || type > 16) return BPALLO;
+    const uint16_t num = Db_point_number(uint8_t(type), bpidx);
     if (num == BP_FREE) return BPALLO;
     if (configured && num == 0) return BPCNFG;
     return AOK;
@@ -216,11 +214,14 @@ int Db_read(int op, int request, void* out, int pnum, va_list* ap, intptr_t* slo
         args.language = uint8_t(language);
         const db_converter convert = db_read_matrix[rec->storage][req];
         const bool bp_mode = a.mode != DBM_ORDINARY;
-        // An integer element read as its own type without read hook is a copy of its bytes,
-        // which is all the converter would do for it.
-        const size_t width = req < DB_TYPE_COUNT ? db_request_width[req] : 0;
-        const bool same_type_copy = !hook && req == rec->storage && req != DB_FLOAT && req <= DB_LONG &&
-                                    rec->value && rec->esize == width;
+        // An integer element read as its own type, or a raw element read as raw, without read
+        // hook is a copy of its bytes, which is all the converter would do for it.
+        const bool raw_copy = req == DB_RAW && rec->storage == DB_RAW && rec->esize > 0 &&
+                              rec->esize <= sizeof(param_change_ctx::new_bytes);
+        const size_t width = raw_copy ? rec->esize : req < DB_TYPE_COUNT ? db_request_width[req] : 0;
+        const bool same_type_copy = !hook && rec->value &&
+                                    (raw_copy || (req == rec->storage && req != DB_FLOAT && req <= DB_LONG &&
+                                                  rec->esize == width));
         const int bp_count = bp_mode ? dim_table[rec->dim_ids[0]].count : 0;
         uint32_t position = 0;
         if (same_type_copy && !bp_mode && !o.single && a.dims > 0) {

@@ -179,7 +179,8 @@ void Every_circuit_configured()
             bench::Put(4, rfct_defr_type, sg, ct);
             bench::Put(0, rfct_defr_term_type, sg, ct);
             bench::Put(3, rfct_defr_num_per_day, sg, ct);
-            for (int i = 1; i <= 3; ++i) bench::Put(i * 800, rfct_defr_start_time, sg, ct, i);
+            // Start times as hours x 100 + minutes: 02:00, 10:00 and 18:00.
+            for (int i = 1; i <= 3; ++i) bench::Put(200 + (i - 1) * 800, rfct_defr_start_time, sg, ct, i);
             bench::Put(1, rfct_fan_control_enable, sg, ct);
         }
     }

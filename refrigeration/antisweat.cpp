@@ -58,11 +58,15 @@ band Band(uint16_t low_pnum, uint16_t high_pnum)
     return b;
 }
 
+// The heaters work outside the drip-down and defrost states, and within them when told to.
+bool Active_in(int status)
+{
+    return status < CIRCUIT_DRIP_DOWN || status > CIRCUIT_MANUAL_DEFROST;
+}
+
 bool Active()
 {
-    const int status = Get(rfct_algo_status);
-    return status < CIRCUIT_DRIP_DOWN || status > CIRCUIT_MANUAL_DEFROST ||
-           Get(rfct_antisw_cntl_during_defr) != 0;
+    return Active_in(Get(rfct_algo_status)) || Get(rfct_antisw_cntl_during_defr) != 0;
 }
 
 void Heater_relay(uint8_t on)
@@ -148,6 +152,13 @@ void Analog_mode()
 }
 
 }  // namespace
+
+bool Antisweat_phase_running(int sg, int ct, int heater_kind, int status, int during_defrost)
+{
+    if (sg < 1 || sg > REFR_MAX_GROUPS || ct < 1 || ct > REFR_MAX_CIRCUITS) return false;
+    return heater_kind == 0 && (Active_in(status) || during_defrost != 0) &&
+           Timer16_running(&refr_cd.circuit[sg - 1][ct - 1][CIRCUIT_CD_ANTISWEAT]);
+}
 
 void Antisweat_control()
 {

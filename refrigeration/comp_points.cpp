@@ -6,6 +6,7 @@
 #include "Database/board_points.h"
 #include "Database/changed_writes.h"
 #include "Database/db_access.h"
+#include "Database/db_trace.h"
 #include "Database/dim_index.h"
 #include "Database/pdef.h"
 #include "refrigeration/refr_walk.h"
@@ -37,16 +38,36 @@ namespace {
 
 // The point behind a reference, and whether it already reads `value`: a write of the value
 // would then change nothing (the change hook of a point's value does nothing then, and nothing
-// is forwarded), so it is left out.
+// is forwarded), so it is left out. A point not configured (bp 0) whose slot is allocated all
+// the same (a point without an address) holds its value in that slot, where a write would
+// store it: it is looked at there, unless accesses are traced (the write then goes as it always
+// did, so that the trace shows the same reads and writes).
 struct point_holding {
     uint8_t bp;
     bool same;
 };
 
+// The byte element a plain look finds where it is stored, or null when only a read may tell
+// (a read hook, a language outside the eight, indexes outside the parameter): nothing is read,
+// so nothing is traced or recorded as a failure.
+template <class... I>
+const uint8_t* Looked_at(uint16_t pnum, I... idx)
+{
+    const db_plain_rec* r = db_short::Record(pnum);
+    if (!r || r->storage != DB_BYTE) return nullptr;
+    const int32_t at = db_short::Offset(*r, idx...);
+    return at < 0 ? nullptr : r->value + at;
+}
+
 point_holding Holding(uint16_t ref, uint8_t value)
 {
     const uint8_t bp = Checkbp(ref);
-    return {bp, bp != 0 && Db_getval(digi_current_value, BPINDEX, int(bp)) == value && last_get_err == AOK};
+    if (bp != 0)
+        return {bp, Db_getval(digi_current_value, BPINDEX, int(bp)) == value && last_get_err == AOK};
+    if (Db_read_trace_on() || Db_write_trace_on()) return {0, false};
+    const uint8_t* slot = Looked_at(ref, DIMLIST, &dims);
+    const uint8_t* held = slot && *slot != 0 ? Looked_at(digi_current_value, BPINDEX, int(*slot)) : nullptr;
+    return {0, held && *held == value};
 }
 
 }  // namespace

@@ -272,11 +272,20 @@ void Every_second_circuit_pass()
             const db_byte_row type(rfct_type, circuits, sg);
             const db_byte_row antisweat(rfct_antisweat_enable, circuits, sg);
             const db_byte_row temp_control(rfct_temp_cntl_enabl, circuits, sg);
+            const db_byte_row heater_kind(rfct_antisweat_digi_anlg, circuits, sg);
+            const db_byte_row status(rfct_algo_status, circuits, sg);
+            const db_byte_row during_defrost(rfct_antisw_cntl_during_defr, circuits, sg);
+            // The settings the heaters' step reads first, looked at where they are stored: a
+            // circuit whose step would only find its phase running is left out. Read otherwise
+            // (a traced read), every step runs, so that its reads are seen.
+            const bool looked = antisweat.stored && heater_kind.stored && status.stored && during_defrost.stored;
             const comp_points::Group_rows rows(sg, circuits);
             Refr_for_each_circuit(sg, [&](uint8_t ct) {
                 if (type[ct] != CT_OWN) return;
                 // The heaters of a circuit without them enabled have nothing to do.
-                if (antisweat[ct] == 1) Antisweat_control();
+                if (antisweat[ct] == 1 &&
+                    !(looked && Antisweat_phase_running(sg, ct, heater_kind[ct], status[ct], during_defrost[ct])))
+                    Antisweat_control();
                 if (temp_control[ct] == 2) Circuit_step();
             });
         });

@@ -169,6 +169,61 @@ TEST_F(DimIndex, OverriddenPointsKeepTheirValues)
     EXPECT_EQ(Anlg_put_unless_overridden(1.0f, BPINDEX, 300), BPALLO);
 }
 
+// A write that holds off for an override, through a reference whose element holds no slot,
+// fails twice: the override state cannot be read, nor the value written. Both failures are
+// recorded against the parameter and the reference at the reference's element, the same when
+// the caller already found the point not configured (bp 0) as through the engines alone; with
+// the trace on, the failed read is traced.
+TEST_F(DimIndex, AWriteThroughAReferenceWithoutSlotFailsTwice)
+{
+    dimension_list list{};
+    list.index[DIM_SG] = 2;
+    list.index[DIM_CT] = 3;
+    const uint32_t ref = uint32_t(Db_pidx(rfct_antisweat));
+    for (bool found : {false, true}) {
+        SCOPED_TRACE(found ? "point found not configured" : "through the engines");
+        Db_fill_defaults();
+        ASSERT_EQ(Db_getval(rfct_antisweat, DIMLIST, &list), 0);
+        const int st = found ? Digi_value_put_unless_overridden_at(1, 0, rfct_antisweat, DIMLIST, &list)
+                             : Digi_value_put_unless_overridden(1, rfct_antisweat, DIMLIST, &list);
+        EXPECT_EQ(st, BPALLO);
+        EXPECT_EQ(last_get_err, BPALLO);
+        EXPECT_EQ(Stored<uint8_t>(erro_read_count, uint32_t(Db_pidx(digi_override_status))), 1);
+        EXPECT_EQ(Stored<uint8_t>(erro_read_count, ref), 1);
+        EXPECT_EQ(Stored<uint8_t>(erro_write_count, uint32_t(Db_pidx(digi_current_value))), 1);
+        EXPECT_EQ(Stored<uint8_t>(erro_write_count, ref), 1);
+        EXPECT_EQ(Stored<int32_t>(erro_total_count, 0), 2);
+        EXPECT_EQ(Stored<int32_t>(erro_latest_pnum, 0), rfct_antisweat + 10000 * digi_current_value);
+        EXPECT_EQ(Stored<uint8_t>(erro_latest_fnc, 0), OP_GL_PUTB);
+        EXPECT_EQ(Stored<uint8_t>(erro_latest_result_code, 0), BPALLO);
+        for (uint32_t d = 0; d < 3; ++d)
+            EXPECT_EQ(Stored<int32_t>(erro_latest_dimensions, d), d == 0 ? 2 : d == 1 ? 3 : 0) << d;
+    }
+    Shell_services s{};
+    s.vprint = engine_test::Capture;
+    s.monitor_level_on = [](int level) { return level <= 50; };
+    Install_shell_services(s);
+    const int32_t reads = MonReads;
+    const int32_t writes = MonWrites;
+    const struct {
+        int32_t reads, writes;
+        const char* line;  // what the failure's trace line holds
+    } traces[] = {{1, 0, "GETB(4601,1844,2,3)"}, {0, 1, "PGLB(4607,1844,2,3)"}};
+    for (const auto& t : traces) {
+        engine_test::log_lines.clear();
+        MonReads = t.reads;
+        MonWrites = t.writes;
+        iPcMon = 1;
+        const int st = Digi_value_put_unless_overridden_at(1, 0, rfct_antisweat, DIMLIST, &list);
+        iPcMon = 0;
+        EXPECT_EQ(st, BPALLO);
+        ASSERT_EQ(engine_test::log_lines.empty(), false) << t.line;
+        EXPECT_NE(engine_test::log_lines[0].find(t.line), std::string::npos) << engine_test::log_lines[0];
+    }
+    MonReads = reads;
+    MonWrites = writes;
+}
+
 }  // namespace
 
 }  // namespace dim_index_test_file

@@ -1,5 +1,6 @@
 // The read engine: entry points and request types, the default fill of failed elements, the
 // access-error record, the board-point checks of the a/c forms and the read hook.
+#include <cstring>
 #include <vector>
 
 #include "Database/tests/engine_fixture.h"
@@ -452,6 +453,35 @@ TEST_F(Read_engine, ReadHookAttachedLaterAppliesToSingleElementReads)
     int16_t t = 0;
     EXPECT_EQ(Db_gett(&t, rfsg_roc_accum_limit, 4), AOK);
     EXPECT_EQ(t, 42);
+}
+
+// A raw parameter read as raw gives the stored bytes of each element selected: one entry, a
+// range, all of them. A read hook attached sees each element in the caller's buffer, and its
+// refusal fills that element with the parameter's fill byte.
+TEST_F(Read_engine, RawElementsReadAsTheyAreStored)
+{
+    const int pidx = Db_pidx(dbsy_module_list);
+    const uint32_t entries = Pdef_element_count(pidx);
+    ASSERT_EQ(pdef[pidx].esize, 3);
+    const uint8_t stored[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::memcpy(pdef[pidx].value, stored, sizeof stored);
+    std::memset(pdef[pidx].value + (entries - 1) * 3, 0xAB, 3);
+    uint8_t one[3] = {};
+    EXPECT_EQ(Db_geta(one, dbsy_module_list, 2), AOK);
+    EXPECT_EQ(std::vector<uint8_t>(one, one + 3), (std::vector<uint8_t>{4, 5, 6}));
+    std::vector<uint8_t> all(entries * 3 + 1, 0xEE);
+    EXPECT_EQ(Db_geta(all.data(), dbsy_module_list, ALL), AOK);
+    EXPECT_EQ(std::vector<uint8_t>(all.begin(), all.begin() + 9), std::vector<uint8_t>(stored, stored + 9));
+    EXPECT_EQ(all[entries * 3 - 1], 0xAB) << "the last entry";
+    EXPECT_EQ(all[entries * 3], 0xEE) << "nothing beyond";
+
+    db_read_hook_override[pidx] = [](param_change_ctx* c) {
+        return reinterpret_cast<const uint8_t*>(c->value)[0] == 4 ? 42 : int(AOK);
+    };
+    uint8_t range[9] = {};
+    EXPECT_EQ(Db_geta(range, dbsy_module_list, RANGE, 1, 3), 42);
+    const uint8_t fill = uint8_t(pdef[pidx].dflt);
+    EXPECT_EQ(std::vector<uint8_t>(range, range + 9), (std::vector<uint8_t>{1, 2, 3, fill, fill, fill, 7, 8, 9}));
 }
 
 TEST_F(Read_engine, SlotArrayFormReadsThePreparedArguments)

@@ -136,6 +136,30 @@ TEST_F(Group_rows_reads, ACircuitsRunOfAThirdDimensionIsItsOwn)
     }
 }
 
+// A point without an address whose slot is allocated is not configured, yet its value lies in
+// its slot: a write of another value stores it there, one of the value it holds leaves it. With
+// reads traced, such a write goes as the engines take it: the point's override state is read
+// (and traced) first.
+TEST_F(Group_rows_reads, AnUnaddressedPointIsWrittenInItsSlot)
+{
+    const int slot = Relay(rfct_temp_cntl, 2, 2, 0, "TEMP 2-2");
+    ASSERT_GT(slot, 0);
+    Select(2, 2);
+    ASSERT_EQ(comp_points::Checkbp(rfct_temp_cntl), 0);
+    for (int v : {1, 1, 0, 0}) {
+        comp_points::Put_value_unless_overridden(rfct_temp_cntl, uint8_t(v));
+        EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, slot), v);
+    }
+    int lines = 0;
+    {
+        const Traced_reads trace(digi_override_status);
+        comp_points::Put_value_unless_overridden(rfct_temp_cntl, 0);
+        lines = trace.Lines();
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(Db_getval(digi_current_value, BPINDEX, slot), 0);
+}
+
 }  // namespace
 }  // namespace refr_test
 

@@ -10,9 +10,11 @@
 #include "Database/board_points.h"
 #include "Database/db_access.h"
 #include "Database/engine_types.h"
+#include "Database/pdef.h"
 #include "hooks/bp_num_hook.h"
 #include "testsupport/held_hooks.h"
 #include "Database/point_tables.h"
+#include "kernel/shell.h"
 #include "kernel/tests/kernel_fixture.h"
 #include "kernel/timer.h"
 #include "platform/loop.h"
@@ -23,6 +25,47 @@ namespace refr_test {
 inline constexpr int TYPE_RO = 1;
 inline constexpr int TYPE_SI = 2;
 inline constexpr int TYPE_DC = 13;
+
+// The reads of one parameter traced while an object lives (the trace of reads at level 50, not
+// of writes, the parameter watched), its lines captured; the trace, the watch and the console as
+// they were, afterwards.
+class Traced_reads {
+public:
+    explicit Traced_reads(uint16_t pnum)
+        : pidx_(Db_pidx(pnum)), monitor_(iPcMon), reads_(MonReads), writes_(MonWrites)
+    {
+        Shell_services s{};
+        s.vprint = kernel_test::Capture_vprint;
+        s.monitor_level_on = [](int) { return true; };
+        Install_shell_services(s);
+        pdef[Db_pidx(syst_param_monitor_level)].value[pidx_] = 50;
+        iPcMon = 50;
+        MonReads = 1;
+        MonWrites = 0;
+        kernel_test::Log_clear();
+    }
+    ~Traced_reads()
+    {
+        iPcMon = monitor_;
+        MonReads = reads_;
+        MonWrites = writes_;
+        pdef[Db_pidx(syst_param_monitor_level)].value[pidx_] = 0;
+        Shell_services s{};
+        s.vprint = kernel_test::Capture_vprint;
+        Install_shell_services(s);
+    }
+    Traced_reads(const Traced_reads&) = delete;
+    Traced_reads& operator=(const Traced_reads&) = delete;
+
+    // The trace lines that name the parameter so far.
+    int Lines() const { return kernel_test::Log_count(Pdef_name(pidx_)); }
+
+private:
+    int pidx_;
+    int32_t monitor_;
+    int32_t reads_;
+    int32_t writes_;
+};
 
 class Refr_fixture : public kernel_test::Kernel_fixture {
 protected:

@@ -292,6 +292,95 @@ TEST_F(Refr_fixture, SetupStopsCountdownsAndStaggersTheHeaters)
     EXPECT_EQ(Db_getval(rfct_algo_status, 2, 3), 1);
 }
 
+// The heaters of circuit 1 of suction group 2, enabled, with a cycle of 20 minutes: a relay
+// heater (9101) or an analog one (301) with a floor of 25.5 %, the circuit never defrosting by
+// schedule. The cycle's dew point is 0 (no method), below every band. Started: the set-up loads
+// the heater's countdown with one cycle.
+class Refr_heaters : public Refr_fixture {
+protected:
+    static void Heater(int digital_analog)
+    {
+        Rack(1, {2});
+        Group(2, 1, 1);
+        ASSERT_EQ(Db_putval(1, rfct_antisweat_enable, 2, 1), AOK);
+        ASSERT_EQ(Db_putval(digital_analog, rfct_antisweat_digi_anlg, 2, 1), AOK);
+        ASSERT_EQ(Db_putval(20, rfct_antisweat_cycle, 2), AOK);
+        ASSERT_EQ(Db_putval(0, rfct_defr_num_per_day, 2, 1), AOK);
+        if (digital_analog == 0) {
+            ASSERT_GT(Relay(rfct_antisweat, 2, 1, 9101, "AS 2-1"), 0);
+        } else {
+            ASSERT_EQ(Db_putval(BP_ALLOCATE, rfct_anlg_antisweat, 2, 1), AOK);
+            const int slot = Db_getval(rfct_anlg_antisweat, 2, 1);
+            // A reference of any analog type: its slot is taken in the sensor inputs' tables.
+            ASSERT_EQ(Db_putval(301, point_type_rec[refr_test::TYPE_SI].pnum[0], BPINDEX, slot), AOK);
+            ASSERT_EQ(Db_putfval(25.5f, rfct_min_antisweat_percent, 2, 1), AOK);
+        }
+        Start_running();
+        ASSERT_EQ(Countdown(), 1200);
+    }
+    static uint16_t Countdown() { return refr_cd.circuit[1][0][CIRCUIT_CD_ANTISWEAT]; }
+};
+
+// A relay heater within its phase waits for its countdown, then decides (below the band: off
+// for a whole cycle) and waits again.
+TEST_F(Refr_heaters, ARelayHeaterDecidesWhenItsPhaseRunsOut)
+{
+    Heater(0);
+    Run_cycles(600);
+    EXPECT_EQ(Countdown(), 600);
+    EXPECT_EQ(Db_getval(rfct_antisweat_cycle_counter, 2, 1), 0) << "no decision yet";
+    Run_cycles(601);
+    EXPECT_EQ(Countdown(), 1199);
+    EXPECT_EQ(Db_getval(rfct_antisweat_cycle_counter, 2, 1), 1200);
+    EXPECT_EQ(Db_getval(rfct_antisweat_state, 2, 1), 0);
+}
+
+// A relay heater whose circuit starts to defrost is switched off at once and its phase ends,
+// unless it is controlled during defrost: its phase then goes on.
+TEST_F(Refr_heaters, ADefrostEndsARelayHeatersPhaseUnlessControlledThrough)
+{
+    for (int during : {0, 1}) {
+        SCOPED_TRACE(during);
+        if (during == 1) {
+            TearDown();
+            SetUp();
+        }
+        Heater(0);
+        ASSERT_EQ(Db_putval(during, rfct_antisw_cntl_during_defr, 2, 1), AOK);
+        Run_cycles(5);
+        ASSERT_EQ(Countdown(), 1195);
+        ASSERT_EQ(Db_putval(3, rfct_algo_status, 2, 1), AOK);  // defrosting
+        Run_cycles(1);
+        EXPECT_EQ(Countdown(), during == 1 ? 1194 : 0);
+    }
+}
+
+// An analog heater follows the dew point every second, its countdown running or not: below the
+// band its output holds the floor.
+TEST_F(Refr_heaters, AnAnalogHeaterIsSteppedEverySecond)
+{
+    Heater(1);
+    Run_cycles(2);
+    EXPECT_GT(Countdown(), 1) << "the countdown runs";
+    EXPECT_FLOAT_EQ(Db_getfval(anlg_current_value, rfct_anlg_antisweat, 2, 1), 25.5f);
+}
+
+// With the reads of the enable flag traced every enabled heater is stepped, so that each of
+// its reads is seen: the pass's own read and the step's, each second.
+TEST_F(Refr_heaters, ATracedHeaterWithinItsPhaseIsStillStepped)
+{
+    Heater(0);
+    Run_cycles(5);
+    int lines = 0;
+    {
+        const refr_test::Traced_reads trace(rfct_antisweat_enable);
+        Run_cycles(1);
+        lines = trace.Lines();
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(Countdown(), 1194);
+}
+
 // A pass whose countdown was stopped by the set-up first runs one interval after the cycle
 // that loads it; the broadcast writes the site slot (no dew point: no value) on its first run.
 TEST_F(Refr_fixture, TheBroadcastFirstRunsOneIntervalAfterStart)
