@@ -105,7 +105,7 @@ const known unpaged_known[] = {
     // One page by the rules their lines and entries follow; the whole list is shown elsewhere.
     {SCN_02_0110, "Cooling Scheds - Damper: its entry sets no page size and counts a line's schedule by its "
                   "offset, `Prepare_damper_sched` \"as above with `hvdm_sched_type`\" (\"every field of type 9 "
-                  "whose schedule (item offset o) has ... `sched_type`[ahu][o] = 11\"); \"0 means that the screen "
+                  "whose schedule (item offset o) has `hvht_nsetbk_sched_type`[ahu][o] = 11\"); \"0 means that the screen "
                   "is no paged list\", and its page-down key leaves for the unit's next schedule screen, "
                   "`Page_down_damper_schedule` \"m < 2: 5840 when `Night_setback_4_Cooling`, else 5856 ...\"; "
                   "Damper Schedules, of the same entry, has a line for each of the twelve"},
