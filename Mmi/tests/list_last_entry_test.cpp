@@ -967,12 +967,15 @@ TEST_F(ListReachWalks, CaseControllerAlarmScreenSuspendsTheCircuitSteppedTo)
 {
     Keys("set refr_num_of_sctn_grps_per_rack[1] = 2\nset rfct_num_of_circuits[1] = 1\n"
          "set rfct_num_of_circuits[2] = 3\nset rfct_type[2][3] = 2\nadvance 1\n");
+    ASSERT_EQ(Db_puts("Walk-in B3", rfct_name, 2, 3), AOK);
+    ASSERT_EQ(Db_puts("Dairy A1", rfct_name, 1, 1), AOK);
     Keys("show 01-0149\nadvance 1\n");
     for (int step = 0; step < 4 && current_screen_id != SCN_01_0150; ++step) Keys("key Next\nadvance 1\n");
     ASSERT_EQ(current_screen_id, SCN_01_0150) << Row(2);
     ASSERT_EQ(cur_dim.index[DIM_SG], 2u);
     ASSERT_EQ(cur_dim.index[DIM_CT], 3u);
     const int ca = int(cur_dim.index[DIM_CA]);
+    EXPECT_EQ(Cells(3, 1, 25), "Circuit  Walk-in B3      ") << "the circuit stepped to is named: " << Row(3);
     EXPECT_NE(Row(4).find("Alarm Suspend"), std::string::npos) << Row(4);
     EXPECT_TRUE(Blank(5)) << "no duration while nothing is suspended: " << Row(5);
 
@@ -991,6 +994,7 @@ TEST_F(ListReachWalks, CaseControllerAlarmScreenSuspendsTheCircuitSteppedTo)
     EXPECT_EQ(current_screen_id, SCN_01_0149) << Row(2);
     EXPECT_EQ(cur_dim.index[DIM_SG], 1u);
     EXPECT_EQ(cur_dim.index[DIM_CT], 1u);
+    EXPECT_EQ(Cells(3, 1, 25), "Circuit  Dairy A1        ") << Row(3);
     EXPECT_EQ(Error_lines(), "");
 }
 
