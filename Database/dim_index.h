@@ -47,11 +47,6 @@ int Digi_put_unless_overridden(int value, ...);
 // The digital value (held by 2, 4, 5) into digi_current_value (value 0 to 255).
 int Digi_value_put_unless_overridden(int value, ...);
 
-// Digi_value_put_unless_overridden of a point whose board-point index bp the caller has already
-// found for the same index arguments (a configured point): its override state is read by that
-// index the short way, the write goes with the caller's arguments as before. The same outcome;
-// with bp 0 or while reads are traced (the read is then made as it stands, to be seen) it is
-// Digi_value_put_unless_overridden itself.
 // The short way of an override-aware write through point reference ref, named by DIMLIST and
 // list, whose element holds no slot: the read of the override state (state_pnum) and the write of
 // the value (value_pnum, operation write_op) both fail (BPALLO) and are recorded as failures, as
@@ -62,6 +57,12 @@ int Digi_value_put_unless_overridden(int value, ...);
 bool Db_unwired_put_unless(int* status, uint16_t state_pnum, uint16_t value_pnum, int write_op, int32_t ref,
                            const dimension_list* list);
 
+// Digi_value_put_unless_overridden of a point whose board-point index bp the caller has already
+// found for the same index arguments (a configured point): its override state is read by that
+// index the short way, the write goes with the caller's arguments as before. The same outcome;
+// with bp 0 or while reads are traced (the read is then made as it stands, to be seen) it is
+// Digi_value_put_unless_overridden itself, after the short way of Db_unwired_put_unless where
+// the reference (named by DIMLIST and a list) holds no slot.
 template <class... I>
 int Digi_value_put_unless_overridden_at(int value, int bp, I... idx)
 {

@@ -82,10 +82,7 @@ bool Read_unreferenced_point(const pdef_rec& d, uint16_t pnum, int ref, int k)
     if (d.storage == DB_FLOAT) {
         float v = 0;
         Db_agetf(&v, pnum, ref, DIMLIST_OVERRIDE, &cur_dim, k);
-        uint8_t format = 0;
-        if (!Display_units_are_stored())
-            Db_counted_call(4, [&] { return Db_units_get(&format, pnum, ref, DIMLIST_OVERRIDE, &cur_dim, k); });
-        Finish_float_fld(pnum, v, format);
+        Show_float_read(pnum, v, ref, DIMLIST_OVERRIDE, &cur_dim, k);
     } else if (d.storage == DB_TEXT) {
         if ((d.dflt & 0xFF) != 0) return false;
         Set_text("");

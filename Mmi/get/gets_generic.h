@@ -24,6 +24,17 @@ bool Display_units_are_stored();
 // the parameter's lower limit (a degrees F limit counted in degrees C when those are shown).
 void Finish_float_fld(uint16_t pnum, float v, uint8_t format);
 
+// A float v read from pnum at the index arguments idx into line_value, in the display units of
+// that element (kind float, sign mark by the lower limit).
+template <class... I>
+void Show_float_read(uint16_t pnum, float v, I... idx)
+{
+    uint8_t format = 0;
+    if (!Display_units_are_stored())
+        Db_counted_call(sizeof...(I), [&] { return Db_units_get(&format, pnum, idx...); });
+    Finish_float_fld(pnum, v, format);
+}
+
 // Reads one element of pnum at the index arguments idx (as Db_getf takes them) as a float in
 // display units into line_value (kind float, sign mark by the lower limit).
 template <class... I>
@@ -31,10 +42,7 @@ void Get_float_fld(uint16_t pnum, I... idx)
 {
     float v = 0;
     Db_getf(&v, pnum, idx...);
-    uint8_t format = 0;
-    if (!Display_units_are_stored())
-        Db_counted_call(sizeof...(I), [&] { return Db_units_get(&format, pnum, idx...); });
-    Finish_float_fld(pnum, v, format);
+    Show_float_read(pnum, v, idx...);
 }
 
 // The item number of the served line (its offset o, paged when the screen is a list).
